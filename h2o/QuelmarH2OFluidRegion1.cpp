@@ -1,0 +1,145 @@
+#include "QuelmarH2OFluidRegion1.h"
+
+#include <cmath>
+
+#include "QuelmarH2OTemperatureRefinement.h"
+#include "QuelmarH2OIF97.h"
+
+namespace QuelmarH2OIF97 {
+
+// IAPWS-IF97 Table 2: region 1, dimensionless Gibbs free energy, Eq. 7 (34 rows)
+const double Table2N[34] = {
+         0.14632971213167,     -0.84548187169114,   -0.37563603672040e1,    0.33855169168385e1,  // 1-4
+        -0.95791963387872,      0.15772038513228,  -0.16616417199501e-1,   0.81214629983568e-3,  // 5-8
+      0.28319080123804e-3,  -0.60706301565874e-3,  -0.18990068218419e-1,  -0.32529748770505e-1,  // 9-12
+     -0.21841717175414e-1,  -0.52838357969930e-4,  -0.47184321073267e-3,  -0.30001780793026e-3,  // 13-16
+      0.47661393906987e-4,  -0.44141845330846e-5, -0.72694996297594e-15,  -0.31679644845054e-4,  // 17-20
+     -0.28270797985312e-5,  -0.85205128120103e-9,  -0.22425281908000e-5,  -0.65171222895601e-6,  // 21-24
+    -0.14341729937924e-12,  -0.40516996860117e-6,  -0.12734301741641e-8,  -0.17424871230634e-9,  // 25-28
+    -0.68762131295531e-18,  0.14478307828521e-19,  0.26335781662795e-22, -0.11947622640071e-22,  // 29-32
+     0.18228094581404e-23, -0.93537087292458e-25,  // 33-34
+};
+const double Table2I[34] = {
+     0.0,  0.0,  0.0,  0.0,  0.0,  0.0,  0.0,  0.0,  1.0,  1.0,  // 1-10
+     1.0,  1.0,  1.0,  1.0,  2.0,  2.0,  2.0,  2.0,  2.0,  3.0,  // 11-20
+     3.0,  3.0,  4.0,  4.0,  4.0,  5.0,  8.0,  8.0, 21.0, 23.0,  // 21-30
+    29.0, 30.0, 31.0, 32.0,  // 31-34
+};
+const double Table2J[34] = {
+     -2.0,  -1.0,   0.0,   1.0,   2.0,   3.0,   4.0,   5.0,  -9.0,  -7.0,  // 1-10
+     -1.0,   0.0,   1.0,   3.0,  -3.0,   0.0,   1.0,   3.0,  17.0,  -4.0,  // 11-20
+      0.0,   6.0,  -5.0,  -2.0,  10.0,  -8.0, -11.0,  -6.0, -29.0, -31.0,  // 21-30
+    -38.0, -39.0, -40.0, -41.0,  // 31-34
+};
+
+// IAPWS-IF97 Table 6: region 1, backward equation T(p, h), Eq. 11 (20 rows)
+const double Table6N[20] = {
+      -0.23872489924521e3,    0.40421188637945e3,    0.11349746881718e3,   -0.58457616048039e1,  // 1-4
+     -0.15285482413140e-3,  -0.10866707695377e-5,   -0.13391744872602e2,    0.43211039183559e2,  // 5-8
+      -0.54010067170506e2,    0.30535892203916e2,   -0.65964749423638e1,   0.93965400878363e-2,  // 9-12
+      0.11573647505340e-6,  -0.25858641282073e-4,  -0.40644363084799e-8,   0.66456186191635e-7,  // 13-16
+     0.80670734103027e-10, -0.93477771213947e-12,  0.58265442020601e-14, -0.15020185953503e-16,  // 17-20
+};
+const double Table6I[20] = {
+    0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0,  // 1-10
+    1.0, 1.0, 1.0, 2.0, 2.0, 3.0, 3.0, 4.0, 5.0, 6.0,  // 11-20
+};
+const double Table6J[20] = {
+     0.0,  1.0,  2.0,  6.0, 22.0, 32.0,  0.0,  1.0,  2.0,  3.0,  // 1-10
+     4.0, 10.0, 32.0, 10.0, 32.0, 10.0, 32.0, 32.0, 32.0, 32.0,  // 11-20
+};
+
+// IAPWS-IF97 Table 8: region 1, backward equation T(p, s), Eq. 13 (20 rows)
+const double Table8N[20] = {
+       0.17478268058307e3,    0.34806930892873e2,    0.65292584978455e1,      0.33039981775489,  // 1-4
+     -0.19281382923196e-6, -0.24909197244573e-22,     -0.26107636489332,      0.22592965981586,  // 5-8
+     -0.64256463395226e-1,   0.78876289270526e-2,   0.35672110607366e-9,  0.17332496994895e-23,  // 9-12
+      0.56608900654837e-3,  -0.32635483139717e-3,   0.44778286690632e-4,  -0.51322156908507e-9,  // 13-16
+    -0.42522657042207e-25,  0.26400441360689e-12,  0.78124600459723e-28, -0.30732199903668e-30,  // 17-20
+};
+const double Table8I[20] = {
+    0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0,  // 1-10
+    1.0, 1.0, 2.0, 2.0, 2.0, 2.0, 2.0, 3.0, 3.0, 4.0,  // 11-20
+};
+const double Table8J[20] = {
+     0.0,  1.0,  2.0,  3.0, 11.0, 31.0,  0.0,  1.0,  2.0,  3.0,  // 1-10
+    12.0, 31.0,  0.0,  1.0,  2.0,  9.0, 31.0, 10.0, 32.0, 32.0,  // 11-20
+};
+
+} // namespace QuelmarH2OIF97
+
+using namespace QuelmarH2OIF97;
+
+namespace {
+// Reducing and shift constants of Eq. 7.
+const double kPStar = 16.53;    // MPa
+const double kTStar = 1386.0;   // K
+const double kR = 0.461526;     // kJ/(kg K)
+} // namespace
+
+QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1() : V(0), H(0), S(0) {}
+
+QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1(double T, double P) : V(0), H(0), S(0)
+{
+    Compute(T, P);
+}
+
+// Eq. 7 and the relations of Table 3: v = pi gamma_pi R T / p,
+// h = tau gamma_tau R T, s = R (tau gamma_tau - gamma).
+void QuelmarH2OFluidRegion1::Compute(double T, double P)
+{
+    const double p = P / 1000000;
+    const double tau = kTStar / T;
+    const double pi = p / kPStar;
+
+    double g = 0, gPi = 0, gTau = 0;
+    for (int i = 0; i < 34; ++i) {
+        const double a = 7.1 - pi;
+        const double b = tau - 1.222;
+        const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
+        g += n * std::pow(a, I) * std::pow(b, J);
+        gPi += -n * I * std::pow(a, I - 1) * std::pow(b, J);
+        gTau += n * std::pow(a, I) * J * std::pow(b, J - 1);
+    }
+
+    V = pi * gPi * kR * T / p / 1000;
+    H = 1000 * (tau * gTau * kR * T);
+    S = 1000 * (kR * (tau * gTau - g));
+}
+
+// Eq. 11: T(p, h) with p* = 1 MPa, h* = 2500 kJ/kg, T* = 1 K.
+double QuelmarH2OFluidRegion1::TB_HP(double H, double P) const
+{
+    const double p = P / 1000000;
+    const double h = H / 1000;
+    const double pi = p / 1;
+    const double eta = h / 2500;
+    double theta = 0;
+    for (int i = 0; i < 20; ++i)
+        theta += Table6N[i] * std::pow(pi, Table6I[i]) * std::pow(1 + eta, Table6J[i]);
+    return theta;
+}
+
+// Eq. 13: T(p, s) with p* = 1 MPa, s* = 1 kJ/(kg K), T* = 1 K.
+double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
+{
+    const double p = P / 1000000;
+    const double sigma = S / 1000;
+    const double pi = p / 1;
+    double theta = 0;
+    for (int i = 0; i < 20; ++i)
+        theta += Table8N[i] * std::pow(pi, Table8I[i]) * std::pow(2 + sigma, Table8J[i]);
+    return theta;
+}
+
+double QuelmarH2OFluidRegion1::T_HP(double H, double P)
+{
+    return QuelmarH2ORefineTemperature(*this, &QuelmarH2OFluidRegion1::TB_HP,
+                                       &QuelmarH2OFluidRegion1::H, H, P);
+}
+
+double QuelmarH2OFluidRegion1::T_SP(double S, double P)
+{
+    return QuelmarH2ORefineTemperature(*this, &QuelmarH2OFluidRegion1::TB_SP,
+                                       &QuelmarH2OFluidRegion1::S, S, P);
+}

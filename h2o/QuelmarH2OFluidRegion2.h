@@ -1,0 +1,43 @@
+#ifndef QUELMAR_H2O_FLUID_REGION2_H
+#define QUELMAR_H2O_FLUID_REGION2_H
+
+// IAPWS-IF97 region 2: superheated steam.
+//
+// Units at the interface: T in K, P in Pa, H in J/kg, S in J/(kg K),
+// V in m3/kg. The class knows nothing about region boundaries: every
+// operation evaluates its equation for whatever input it is given and
+// reports no error.
+class QuelmarH2OFluidRegion2 {
+public:
+    double V; // specific volume of the last evaluation, m3/kg
+    double H; // specific enthalpy of the last evaluation, J/kg
+    double S; // specific entropy of the last evaluation, J/(kg K)
+
+    QuelmarH2OFluidRegion2();
+    QuelmarH2OFluidRegion2(double T, double P);
+
+    // Forward equation, Eqs. 15 to 17: sets V, H and S at (T, P).
+    void Compute(double T, double P);
+
+    // Subregion backward equations, Eqs. 22 to 27.
+    double TB2a_HP(double H, double P) const;
+    double TB2b_HP(double H, double P) const;
+    double TB2c_HP(double H, double P) const;
+    double TB2a_SP(double S, double P) const;
+    double TB2b_SP(double S, double P) const;
+    double TB2c_SP(double S, double P) const;
+
+    // Backward temperature: subregion chosen (4 MPa, B2bc, 5.85 kJ/(kg K)),
+    // then raised to the saturation temperature at P if it lies below it.
+    double TB_HP(double H, double P) const;
+    double TB_SP(double S, double P) const;
+
+    // Backward temperature refined by bisection on Compute until the
+    // forward equation reproduces H (or S) to within 1e-9 J/kg (J/(kg K)).
+    // Leave the last evaluation in V, H and S.
+    double T_HP(double H, double P);
+    double T_SP(double S, double P);
+
+};
+
+#endif

@@ -1,0 +1,90 @@
+#include "QuelmarH2OFluidRegion4.h"
+
+#include <cmath>
+#include <memory>
+
+#include "QuelmarH2OFluidRegion1.h"
+#include "QuelmarH2OFluidRegion2.h"
+#include "QuelmarH2OIF97.h"
+
+namespace QuelmarH2OIF97 {
+
+// IAPWS-IF97 Table 34: saturation equation, Eqs. 28 to 31 (n1 to n10).
+const double Table34N[11] = {
+    0,
+    0.11670521452767e4, -0.72421316703206e6, -0.17073846940092e2,  0.12020824702470e5,  // 1-4
+   -0.32325550322333e7,  0.14915108613530e2, -0.48232657361591e4,  0.40511340542057e6,  // 5-8
+   -0.23855557567849,    0.65017534844798e3,                                            // 9-10
+};
+
+} // namespace QuelmarH2OIF97
+
+using namespace QuelmarH2OIF97;
+
+namespace {
+const double (&n)[11] = Table34N;
+
+// Range of the saturation equations.
+const double kTLow = 273.15;          // K
+const double kTCritical = 647.096;    // K
+const double kPLow = 0.000611212677;  // MPa
+const double kPCritical = 22.064;     // MPa
+
+// Lever rule between saturated liquid and saturated vapour at (T, P),
+// reading the field of both phase objects.
+template <class Field>
+double WetSteam(double T, double P, double X, Field field)
+{
+    auto liquid = std::make_unique<QuelmarH2OFluidRegion1>(T, P);
+    auto vapour = std::make_unique<QuelmarH2OFluidRegion2>(T, P);
+    return X * (field(*vapour) - field(*liquid)) + field(*liquid);
+}
+
+const auto kV = [](const auto& region) { return region.V; };
+const auto kH = [](const auto& region) { return region.H; };
+const auto kS = [](const auto& region) { return region.S; };
+} // namespace
+
+QuelmarH2OFluidRegion4::QuelmarH2OFluidRegion4() {}
+
+// Eq. 30, with T limited to [273.15 K, 647.096 K].
+double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
+{
+    double t = T;
+    if (T < kTLow)
+        t = kTLow;
+    else if (T > kTCritical)
+        t = kTCritical;
+    const double theta = t + n[9] / (t - n[10]);
+    const double theta2 = theta * theta;
+    const double A = theta2 + n[1] * theta + n[2];
+    const double B = n[3] * theta2 + n[4] * theta + n[5];
+    const double C = n[6] * theta2 + n[7] * theta + n[8];
+    const double p = std::pow(2 * C / (-B + std::pow(B * B - 4 * A * C, 0.5)), 4.0);
+    return 1000000 * p;
+}
+
+// Eq. 31, with p limited to [0.000611212677 MPa, 22.064 MPa].
+double QuelmarH2OFluidRegion4::T_PX(double P, double /*X*/) const
+{
+    double p = P / 1000000;
+    if (p < kPLow)
+        p = kPLow;
+    else if (p > kPCritical)
+        p = kPCritical;
+    const double beta = std::pow(p, 0.25);
+    const double beta2 = beta * beta;
+    const double E = beta2 + n[3] * beta + n[6];
+    const double F = n[1] * beta2 + n[4] * beta + n[7];
+    const double G = n[2] * beta2 + n[5] * beta + n[8];
+    const double D = 2 * G / (-F - std::pow(F * F - 4 * E * G, 0.5));
+    const double n10D = n[10] + D;
+    return (n10D - std::pow(n10D * n10D - 4 * (n[9] + n[10] * D), 0.5)) / 2;
+}
+
+double QuelmarH2OFluidRegion4::V_TX(double T, double X) const { return WetSteam(T, P_TX(T, X), X, kV); }
+double QuelmarH2OFluidRegion4::H_TX(double T, double X) const { return WetSteam(T, P_TX(T, X), X, kH); }
+double QuelmarH2OFluidRegion4::S_TX(double T, double X) const { return WetSteam(T, P_TX(T, X), X, kS); }
+double QuelmarH2OFluidRegion4::V_PX(double P, double X) const { return WetSteam(T_PX(P, X), P, X, kV); }
+double QuelmarH2OFluidRegion4::H_PX(double P, double X) const { return WetSteam(T_PX(P, X), P, X, kH); }
+double QuelmarH2OFluidRegion4::S_PX(double P, double X) const { return WetSteam(T_PX(P, X), P, X, kS); }

@@ -1,0 +1,112 @@
+#include "QuelmarH2OFluidRegionIndex.h"
+
+#include <cmath>
+#include <memory>
+
+#include "QuelmarH2OFluidRegion1.h"
+#include "QuelmarH2OFluidRegion2.h"
+#include "QuelmarH2OFluidRegion4.h"
+#include "QuelmarH2OIF97.h"
+
+// B23 boundary, temperature form (Eq. 6) with n3, n4 and n5 of IAPWS-IF97
+// Table 1: T in K for p in MPa. Only evaluated above the saturation
+// pressure at 623.15 K, where the root's argument is positive.
+double QuelmarH2OIF97::B23_T(double p)
+{
+    return 0.57254459862746e3 + std::pow((p - 0.13918839778870e2) / 0.10192970039326e-2, 0.5);
+}
+
+using QuelmarH2OIF97::B23_T;
+
+namespace {
+const double kTLow = 273.15;    // K
+const double kT13 = 623.15;     // K: upper end of region 1, lower end of region 3
+const double kTHigh = 1073.15;  // K: upper end of region 2
+const double kPHigh = 100.0;    // MPa
+
+// The property that R_HP and R_SP compare: the field of the region objects
+// and the wet-steam operation of region 4.
+struct Enthalpy {
+    template <class Region> static double Of(const Region& region) { return region.H; }
+    static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.H_PX(P, X); }
+};
+struct Entropy {
+    template <class Region> static double Of(const Region& region) { return region.S; }
+    static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.S_PX(P, X); }
+};
+
+// R_HP and R_SP are one algorithm with the property Y as a parameter. The
+// state is bounded by Y of region 1 at 273.15 K and of region 2 at
+// 1073.15 K at the same pressure; no temperature is computed.
+template <class Property>
+int RegionByProperty(double Y, double P)
+{
+    auto region1 = std::make_unique<QuelmarH2OFluidRegion1>();
+    auto region2 = std::make_unique<QuelmarH2OFluidRegion2>();
+    auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
+
+    const double p = P / 1000000;
+    const double ps273 = region4->P_TX(kTLow, 0) / 1000000;
+    const double ps623 = region4->P_TX(kT13, 0) / 1000000;
+    if (!(ps273 <= p && p <= kPHigh)) return 0;
+
+    region1->Compute(kTLow, P);
+    const double y1_273 = Property::Of(*region1);
+    region2->Compute(kTHigh, P);
+    const double y2_1073 = Property::Of(*region2);
+
+    if (p <= ps623) {
+        region2->Compute(kT13, P);
+        const double y2_623 = Property::Of(*region2);
+        if (y1_273 <= Y && Y <= y2_623) {
+            const double yL = Property::Wet(*region4, P, 0);
+            const double yV = Property::Wet(*region4, P, 1.0);
+            if (Y < yL) return 1;
+            if (Y > yV) return 2;
+            return 4;
+        }
+        if (y2_623 <= Y && Y <= y2_1073) return 2;
+        return 0;
+    }
+
+    region1->Compute(kT13, P);
+    const double y1_623 = Property::Of(*region1);
+    region2->Compute(B23_T(p), P);
+    const double yB = Property::Of(*region2);
+    if (y1_273 <= Y && Y <= y2_1073) {
+        if (Y <= y1_623) return 1;
+        if (Y >= yB) return 2;
+        return 3;
+    }
+    return 0;
+}
+} // namespace
+
+QuelmarH2OFluidRegionIndex::QuelmarH2OFluidRegionIndex() {}
+
+int QuelmarH2OFluidRegionIndex::R_TP(double T, double P) const
+{
+    if (!(kTLow <= T && T <= kTHigh)) return 0;
+
+    auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
+    const double ps = region4->P_TX(T, 0) / 1000000;
+    const double ps273 = region4->P_TX(kTLow, 0) / 1000000;
+    const double ps623 = region4->P_TX(kT13, 0) / 1000000;
+    region4.reset();
+
+    const double p = P / 1000000;
+    if (!(ps273 <= p && p <= kPHigh)) return 0;
+    if (T <= kT13) return p >= ps ? 1 : 2;
+    if (p <= ps623) return 2;
+    return T >= B23_T(p) ? 2 : 3;
+}
+
+int QuelmarH2OFluidRegionIndex::R_HP(double H, double P) const
+{
+    return RegionByProperty<Enthalpy>(H, P);
+}
+
+int QuelmarH2OFluidRegionIndex::R_SP(double S, double P) const
+{
+    return RegionByProperty<Entropy>(S, P);
+}
