@@ -1,0 +1,165 @@
+#include "Cogen.h"
+
+#include <cmath>
+#include <iostream>
+#include <locale>
+#include <sstream>
+
+Cogen TheCogen;
+
+namespace {
+const double kEfficiency = 0.88;
+const double kKelvin = 273.15;  // K at 0 C
+const double kPascal = 100000;  // Pa per bar
+
+// A fresh message stream: default formatting (6 significant digits, %g),
+// always with the full stop as decimal separator.
+struct MessageStream : std::ostringstream {
+    MessageStream() { imbue(std::locale::classic()); }
+};
+} // namespace
+
+Cogen::Cogen()
+    : TUR_T(0), TUR_P(0), TUR_H(0), CDR_P(0), CDR_H(0), CDR_HL(0), STX_T(0), CDR_TSAT_K(0),
+      TUR_TSAT_K(0), STX_P_PA(0), STX_H(0), STX_HL(0), a(0), b(0), CDR_TSAT(0), TUR_TSAT(0)
+{
+}
+
+bool Cogen::Limits()
+{
+    MessageStream message;
+    Error.clear();
+
+    if (!std::isfinite(TUR_T) || !std::isfinite(TUR_P) || !std::isfinite(CDR_P)) {
+        Error = "turbine and condenser conditions must be finite";
+        return false;
+    }
+    if (!(CDR_P > 0 && CDR_P < TUR_P)) {
+        message << "condenser pressure " << CDR_P
+                << " bar must be positive and below the turbine inlet pressure " << TUR_P << " bar";
+        Error = message.str();
+        return false;
+    }
+
+    Point.P = CDR_P * kPascal;
+    Point.X = 1;
+    if (!Point.Solve("P, X")) {
+        message << "condenser pressure " << CDR_P << " bar is outside the supported range of the steam tables";
+        Error = message.str();
+        return false;
+    }
+    CDR_TSAT_K = Point.T;
+    CDR_TSAT = Point.T - kKelvin;
+
+    Point.P = TUR_P * kPascal;
+    Point.X = 1;
+    if (!Point.Solve("P, X")) {
+        message << "turbine inlet pressure " << TUR_P << " bar is outside the supported range of the steam tables";
+        Error = message.str();
+        return false;
+    }
+    TUR_TSAT_K = Point.T;
+    TUR_TSAT = Point.T - kKelvin;
+
+    if (TUR_T > TUR_TSAT) return true;
+    message << "turbine inlet steam must be superheated: " << TUR_T << " C is not above the saturation temperature "
+            << TUR_TSAT << " C at " << TUR_P << " bar";
+    Error = message.str();
+    return false;
+}
+
+bool Cogen::Calculate()
+{
+    MessageStream message;
+
+    if (!std::isfinite(STX_T)) {
+        Error = "extraction temperature must be finite";
+        return false;
+    }
+    if (!Limits()) return false;
+
+    if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
+        message.precision(10);
+        message << "extraction temperature " << STX_T << " C is outside the supported range (" << CDR_TSAT << ", "
+                << TUR_TSAT << ") C, boundaries excluded: the saturation temperatures at the condenser (" << CDR_P
+                << " bar) and turbine inlet (" << TUR_P << " bar) pressures";
+        Error = message.str();
+        return false;
+    }
+
+    const double inletT = TUR_T + kKelvin;
+    const double inletP = TUR_P * kPascal;
+    const double condenserP = CDR_P * kPascal;
+    const double extractionT = STX_T + kKelvin;
+
+    Point.T = extractionT;
+    Point.X = 1;
+    if (!Point.Solve("T, X")) {
+        Error = "saturated steam at the extraction temperature could not be evaluated";
+        return false;
+    }
+    STX_P_PA = Point.P;
+
+    if (!(STX_P_PA > condenserP && STX_P_PA < inletP)) {
+        message << "extraction pressure " << STX_P_PA / kPascal << " bar does not lie between the condenser and inlet pressures";
+        Error = message.str();
+        return false;
+    }
+
+    Point.T = inletT;
+    Point.P = inletP;
+    if (!Point.Solve("T, P")) {
+        Error = "turbine inlet state could not be evaluated";
+        return false;
+    }
+    TUR_H = Point.H;
+
+    Turbine.Ratio = STX_P_PA / inletP;
+    Turbine.Efficiency = kEfficiency;
+    Turbine.Inlet.Assign(Point);
+    if (!Turbine.Process()) {
+        Error = "expansion from inlet to extraction pressure could not be evaluated";
+        return false;
+    }
+    Point.Assign(Turbine.Outlet);
+    STX_H = Point.H;
+
+    Turbine.Ratio = condenserP / STX_P_PA;
+    Turbine.Efficiency = kEfficiency;
+    Turbine.Inlet.Assign(Point);
+    if (!Turbine.Process()) {
+        Error = "expansion from extraction to condenser pressure could not be evaluated";
+        return false;
+    }
+    Point.Assign(Turbine.Outlet);
+    CDR_H = Point.H;
+
+    Point.P = STX_P_PA;
+    Point.X = 0;
+    if (!Point.Solve("P, X")) {
+        Error = "saturated liquid at the extraction pressure could not be evaluated";
+        return false;
+    }
+    STX_HL = Point.H;
+
+    Point.P = condenserP;
+    Point.X = 0;
+    if (!Point.Solve("P, X")) {
+        Error = "saturated liquid at the condenser pressure could not be evaluated";
+        return false;
+    }
+    CDR_HL = Point.H;
+
+    a = (STX_H - CDR_H) / (STX_H - STX_HL);
+    b = (STX_H - STX_HL) / (TUR_H - CDR_H);
+
+    if (std::isfinite(a) && std::isfinite(b) && a > 0 && a < 1 && b > 0 && a * b < 1) return true;
+    message << "coefficients a = " << a << ", b = " << b << " are not admissible (need 0 < a < 1, b > 0, a*b < 1)";
+    Error = message.str();
+    return false;
+}
+
+void Cogen::Snap()
+{
+    std::cout << a << " " << b << std::endl;
+}

@@ -1,0 +1,50 @@
+#ifndef COGEN_COGEN_H
+#define COGEN_COGEN_H
+
+#include <string>
+
+#include "QuelmarH2OComex.h"
+#include "QuelmarH2OPt.h"
+
+// Cogeneration model of a steam turbine with one extraction.
+//
+// The caller writes TUR_T, TUR_P, CDR_P and STX_T (C and bar) and calls
+// Limits or Calculate. Operations never print; results stay in the fields
+// and the first failure of an operation in Error (replaced, never appended).
+class Cogen {
+public:
+    double TUR_T;      // turbine inlet temperature, C
+    double TUR_P;      // turbine inlet pressure, bar
+    double TUR_H;      // enthalpy of the turbine inlet state, J/kg
+    double CDR_P;      // condenser pressure, bar
+    double CDR_H;      // enthalpy after the second expansion, J/kg
+    double CDR_HL;     // saturated-liquid enthalpy at the condenser pressure, J/kg
+    double STX_T;      // extraction temperature (condensation of the extracted steam), C
+    double CDR_TSAT_K; // saturation temperature at the condenser pressure, K
+    double TUR_TSAT_K; // saturation temperature at the turbine inlet pressure, K
+    double STX_P_PA;   // extraction pressure: saturation pressure at STX_T, Pa
+    double STX_H;      // enthalpy after the first expansion, J/kg
+    double STX_HL;     // saturated-liquid enthalpy at the extraction pressure, J/kg
+    double a;          // work lost per unit of heat delivered
+    double b;          // heat delivered per unit of work of the whole expansion
+    double CDR_TSAT;   // saturation temperature at the condenser pressure, C
+    double TUR_TSAT;   // saturation temperature at the turbine inlet pressure, C
+    std::string Error; // message of the last failure
+    QuelmarH2OPt Point;      // work state point of every property evaluation
+    QuelmarH2OComex Turbine; // both turbine expansions
+
+    Cogen();
+
+    // Check the turbine and condenser conditions and compute the saturation
+    // temperatures at both pressures.
+    bool Limits();
+    // Limits, then both expansions (isentropic efficiency 0.88) and a, b.
+    bool Calculate();
+    // Write a and b on one line to standard output.
+    void Snap();
+};
+
+// The program's one model, alive for the whole run.
+extern Cogen TheCogen;
+
+#endif

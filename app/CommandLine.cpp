@@ -1,0 +1,72 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "Cogen.h"
+
+namespace {
+const char* const kDefaultName = "cogen";
+
+enum Status { kSuccess = 0, kUsage = 1, kNotANumber = 2, kModel = 3, kOutput = 4 };
+
+// strtod in the C locale, accepted only when it consumes the whole argument.
+bool ParseNumber(const char* text, double& value)
+{
+    char* end = nullptr;
+    const double parsed = std::strtod(text, &end);
+    if (end == text || *end != '\0') return false;
+    value = parsed;
+    return true;
+}
+
+// The result line must really reach standard output: a script reading it
+// must not take a failed write for success.
+int Written()
+{
+    if (std::cout.flush()) return kSuccess;
+    std::cout.clear();
+    std::cerr << "error: the result could not be written to standard output" << std::endl;
+    return kOutput;
+}
+} // namespace
+
+int RunCommandLine(int argc, char* argv[])
+{
+    const char* name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : kDefaultName;
+    const bool limits = argc == 5 && std::strcmp(argv[1], "--limits") == 0;
+    if (argc != 5) {
+        std::cerr << "usage: " << name << " TUR_T TUR_P CDR_P STX_T" << std::endl;
+        std::cerr << "       " << name << " --limits TUR_T TUR_P CDR_P" << std::endl;
+        return kUsage;
+    }
+
+    double values[4] = {0, 0, 0, 0};
+    for (int arg = limits ? 2 : 1, slot = 0; arg <= 4; ++arg, ++slot) {
+        if (!ParseNumber(argv[arg], values[slot])) {
+            std::cerr << "error: argument '" << argv[arg] << "' is not a number" << std::endl;
+            return kNotANumber;
+        }
+    }
+
+    Cogen& model = TheCogen;
+    model.TUR_T = values[0];
+    model.TUR_P = values[1];
+    model.CDR_P = values[2];
+    model.STX_T = limits ? 0.0 : values[3];
+
+    if (limits) {
+        if (model.Limits()) {
+            const std::streamsize precision = std::cout.precision(17);
+            std::cout << model.CDR_TSAT << " " << model.TUR_TSAT << std::endl;
+            std::cout.precision(precision);
+            return Written();
+        }
+    } else if (model.Calculate()) {
+        model.Snap();
+        return Written();
+    }
+    std::cerr << "error: " << model.Error << std::endl;
+    return kModel;
+}

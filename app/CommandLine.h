@@ -1,0 +1,15 @@
+#ifndef COGEN_COMMAND_LINE_H
+#define COGEN_COMMAND_LINE_H
+
+// The command-line front end of cogen:
+//
+//   cogen TUR_T TUR_P CDR_P STX_T        prints a and b
+//   cogen --limits TUR_T TUR_P CDR_P     prints the extraction-temperature range
+//
+// Drives the global Cogen object, writes the result to standard output or
+// the first error to standard error, and returns the exit status: 0 success,
+// 1 wrong number of arguments, 2 an argument is not a number, 3 the model
+// rejected the input, 4 the result could not be written to standard output.
+int RunCommandLine(int argc, char* argv[]);
+
+#endif

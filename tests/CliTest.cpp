@@ -1,0 +1,197 @@
+// End to end: the built cogen executable run as a user runs it, from a table
+// of argument vectors with the expected standard output, standard error and
+// exit status. The typical results were checked against an independent
+// computation (steam tables by hand to 4 digits, and a separate IF97
+// evaluation with its own root finding to all 6 printed digits).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    std::string out, err;
+    int status;
+};
+
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+// Run the executable with argv = {"cogen", args...}; stdout and stderr go to
+// temporary files so that no pipe can fill up.
+Outcome RunCogen(const std::vector<std::string>& args, const char* stdoutPath = nullptr)
+{
+    char outName[] = "/tmp/cogen-out-XXXXXX", errName[] = "/tmp/cogen-err-XXXXXX";
+    const int outFd = mkstemp(outName), errFd = mkstemp(errName);
+    std::vector<char*> argv{const_cast<char*>("cogen")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int target = stdoutPath ? open(stdoutPath, O_WRONLY) : outFd;
+        dup2(target, 1);
+        dup2(errFd, 2);
+        execv(COGEN_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    lseek(outFd, 0, SEEK_SET);
+    lseek(errFd, 0, SEEK_SET);
+    Outcome o{ReadAll(outFd), ReadAll(errFd), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    unlink(outName);
+    unlink(errName);
+    return o;
+}
+
+const std::string kUsage = "usage: cogen TUR_T TUR_P CDR_P STX_T\n"
+                           "       cogen --limits TUR_T TUR_P CDR_P\n";
+const std::string kTypical = "0.179126 2.24141\n";
+const std::string kFinite = "error: turbine and condenser conditions must be finite\n";
+const std::string kExtractionFinite = "error: extraction temperature must be finite\n";
+
+std::string NotANumber(const std::string& arg) { return "error: argument '" + arg + "' is not a number\n"; }
+
+std::string Range(const std::string& stx)
+{
+    return "error: extraction temperature " + stx +
+           " C is outside the supported range (45.80754821, 250.3575191) C, boundaries excluded: "
+           "the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) pressures\n";
+}
+
+struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+};
+
+const Case kCases[] = {
+    // Results.
+    {{"400", "40", "0.1", "120"}, kTypical, "", 0},
+    {{"--limits", "400", "40", "0.1"}, "45.807548207023501 250.35751912406556\n", "", 0},
+    {{"800", "40", "0.1", "120"}, "0.203381 1.77325\n", "", 0},       // 800 C is accepted
+    {{"400", "165.292", "0.1", "350"}, "0.769299 1.29988\n", "", 0},  // top pressure
+    {{"--limits", "400", "165.292", "0.1"}, "45.807548207023501 350.00017618739912\n", "", 0},
+    // Numbers as strtod reads them.
+    {{"400", " 40", "0.1", "120"}, kTypical, "", 0},
+    {{"400", "4e1", "0.1", "120"}, kTypical, "", 0},
+    {{"400", "0x28", "0.1", "120"}, kTypical, "", 0},
+    {{"+400", "40.0", "1e-1", "120"}, kTypical, "", 0},
+
+    // Wrong argument counts.
+    {{}, "", kUsage, 1},
+    {{"400", "40", "0.1"}, "", kUsage, 1},
+    {{"400", "40", "0.1", "120", "5"}, "", kUsage, 1},
+    {{"--limits", "400", "40", "0.1", "120"}, "", kUsage, 1},
+    {{"--limits", "400", "40"}, "", kUsage, 1},
+
+    // Not a number: the first bad argument, quoted unaltered.
+    {{"", "40", "0.1", "120"}, "", NotANumber(""), 2},
+    {{" ", "40", "0.1", "120"}, "", NotANumber(" "), 2},
+    {{"400", "40 ", "0.1", "120"}, "", NotANumber("40 "), 2},
+    {{"400", "40", "1,5", "120"}, "", NotANumber("1,5"), 2},
+    {{"--LIMITS", "400", "40", "0.1"}, "", NotANumber("--LIMITS"), 2},
+    {{"-limits", "400", "40", "0.1"}, "", NotANumber("-limits"), 2},
+    {{"--limits=", "400", "40", "0.1"}, "", NotANumber("--limits="), 2},
+    {{"400", "x", "y", "z"}, "", NotANumber("x"), 2},
+    {{"--limits", "400", "40", "0.1x"}, "", NotANumber("0.1x"), 2},
+    {{"--limits", "a", "b", "c"}, "", NotANumber("a"), 2},
+    {{"400", "40", "0.1", "1e"}, "", NotANumber("1e"), 2},
+
+    // Non-finite values reach the model; the extraction temperature first.
+    {{"inf", "40", "0.1", "120"}, "", kFinite, 3},
+    {{"400", "nan", "0.1", "120"}, "", kFinite, 3},
+    {{"400", "40", "-INFINITY", "120"}, "", kFinite, 3},
+    {{"1e400", "40", "0.1", "120"}, "", kFinite, 3},
+    {{"400", "40", "0.1", "nan"}, "", kExtractionFinite, 3},
+    {{"400", "40", "0.1", "-inf"}, "", kExtractionFinite, 3},
+    {{"inf", "-5", "nan(1)", "NAN"}, "", kExtractionFinite, 3},
+    {{"--limits", "400", "inf", "0.1"}, "", kFinite, 3},
+
+    // Pressures: condenser checked before the inlet.
+    {{"400", "40", "40", "120"}, "",
+     "error: condenser pressure 40 bar must be positive and below the turbine inlet pressure 40 bar\n", 3},
+    {{"400", "40", "0", "120"}, "",
+     "error: condenser pressure 0 bar must be positive and below the turbine inlet pressure 40 bar\n", 3},
+    {{"400", "40", "-1", "120"}, "",
+     "error: condenser pressure -1 bar must be positive and below the turbine inlet pressure 40 bar\n", 3},
+    {{"400", "40", "0.006", "120"}, "",
+     "error: condenser pressure 0.006 bar is outside the supported range of the steam tables\n", 3},
+    {{"400", "200", "0.001", "1"}, "",
+     "error: condenser pressure 0.001 bar is outside the supported range of the steam tables\n", 3},
+    {{"400", "170", "0.1", "120"}, "",
+     "error: turbine inlet pressure 170 bar is outside the supported range of the steam tables\n", 3},
+    {{"--limits", "400", "165.2921", "0.1"}, "",
+     "error: turbine inlet pressure 165.292 bar is outside the supported range of the steam tables\n", 3},
+
+    // The inlet must be superheated, in limits mode too; equal is not above.
+    {{"250.35751912406556", "40", "0.1", "120"}, "",
+     "error: turbine inlet steam must be superheated: 250.358 C is not above the saturation temperature "
+     "250.358 C at 40 bar\n", 3},
+    {{"--limits", "200", "40", "0.1"}, "",
+     "error: turbine inlet steam must be superheated: 200 C is not above the saturation temperature "
+     "250.358 C at 40 bar\n", 3},
+
+    // The extraction temperature lies strictly between the saturation
+    // temperatures (10 digits in the message).
+    {{"400", "40", "0.1", "45.807548207023501"}, "", Range("45.80754821"), 3},
+    {{"400", "40", "0.1", "250.35751912406556"}, "", Range("250.3575191"), 3},
+    {{"400", "40", "0.1", "20"}, "", Range("20"), 3},
+    {{"400", "40", "0.1", "300.5"}, "", Range("300.5"), 3},
+
+    // Later steps of the calculation.
+    {{"400", "165.292", "0.1", "350.0001"}, "",
+     "error: saturated steam at the extraction temperature could not be evaluated\n", 3},
+    {{"800", "0.015", "0.01", "13.019743284254217"}, "",
+     "error: extraction pressure 0.015 bar does not lie between the condenser and inlet pressures\n", 3},
+    {{"800.0001", "40", "0.1", "120"}, "", "error: turbine inlet state could not be evaluated\n", 3},
+    {{"350.0002", "165.292", "0.1", "120"}, "", "error: turbine inlet state could not be evaluated\n", 3},
+    {{"800", "40", "0.1", "250.3575191240655"}, "",
+     "error: expansion from inlet to extraction pressure could not be evaluated\n", 3},
+    {{"800", "40", "0.1", "45.807548207023508"}, "",
+     "error: coefficients a = -5.93302e-14, b = 1.71563 are not admissible (need 0 < a < 1, b > 0, a*b < 1)\n", 3},
+    {{"400", "0.0091683", "0.0061122", "5.71126910552914"}, "",
+     "error: coefficients a = 0.0325371, b = 30.7342 are not admissible (need 0 < a < 1, b > 0, a*b < 1)\n", 3},
+};
+
+std::string Joined(const std::vector<std::string>& args)
+{
+    std::string text = "cogen";
+    for (const std::string& a : args) text += " '" + a + "'";
+    return text;
+}
+
+TEST(CommandLine, TableOfArgumentVectors)
+{
+    for (const Case& c : kCases) {
+        const Outcome o = RunCogen(c.args);
+        EXPECT_EQ(c.out, o.out) << Joined(c.args);
+        EXPECT_EQ(c.err, o.err) << Joined(c.args);
+        EXPECT_EQ(c.status, o.status) << Joined(c.args);
+    }
+}
+
+// A result that cannot be written must not be reported as success.
+TEST(CommandLine, UnwritableStandardOutputIsAnError)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"400", "40", "0.1", "120"}, std::vector<std::string>{"--limits", "400", "40", "0.1"}}) {
+        const Outcome o = RunCogen(args, "/dev/full");
+        EXPECT_EQ(4, o.status) << Joined(args);
+        EXPECT_EQ("error: the result could not be written to standard output\n", o.err) << Joined(args);
+    }
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The cogeneration model in process: the state its operations leave, and the
+// front end with argument vectors that a shell cannot produce.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "Cogen.h"
+#include "CommandLine.h"
+
+namespace {
+
+Cogen Model(double turT, double turP, double cdrP, double stxT)
+{
+    Cogen model;
+    model.TUR_T = turT;
+    model.TUR_P = turP;
+    model.CDR_P = cdrP;
+    model.STX_T = stxT;
+    return model;
+}
+
+TEST(Cogen, Construction)
+{
+    const Cogen model;
+    EXPECT_TRUE(model.Error.empty());
+    EXPECT_EQ(0.0, model.CDR_TSAT);
+    EXPECT_EQ(0.0, model.TUR_TSAT);
+    EXPECT_EQ(0.0, model.a);
+    EXPECT_EQ(1.0, model.Turbine.Ratio);
+    EXPECT_EQ(1.0, model.Turbine.Efficiency);
+    EXPECT_EQ(298.15, model.Point.T0);
+    EXPECT_EQ(1.0, model.Point.V);
+}
+
+TEST(Cogen, SuccessfulCalculationFillsEveryResult)
+{
+    Cogen model = Model(400, 40, 0.1, 120);
+    model.Error = "left over";
+    ASSERT_TRUE(model.Calculate());
+    EXPECT_TRUE(model.Error.empty());
+    EXPECT_NEAR(0.179126, model.a, 5e-7);
+    EXPECT_NEAR(2.24141, model.b, 5e-6);
+    EXPECT_EQ((model.STX_H - model.CDR_H) / (model.STX_H - model.STX_HL), model.a);
+    EXPECT_EQ((model.STX_H - model.STX_HL) / (model.TUR_H - model.CDR_H), model.b);
+    EXPECT_NEAR(273.15, model.CDR_TSAT_K - model.CDR_TSAT, 1e-12);
+    EXPECT_NEAR(273.15, model.TUR_TSAT_K - model.TUR_TSAT, 1e-12);
+    EXPECT_NEAR(1.9867e5, model.STX_P_PA, 10);
+    // The work point ends as saturated liquid at the condenser pressure,
+    // with the reference temperature it was built with.
+    EXPECT_EQ(0.0, model.Point.X);
+    EXPECT_EQ(0.1 * 100000, model.Point.P);
+    EXPECT_EQ(model.CDR_HL, model.Point.H);
+    EXPECT_EQ(298.15, model.Point.T0);
+    EXPECT_EQ(0.88, model.Turbine.Efficiency);
+}
+
+TEST(Cogen, FailedLimitsKeepsTheStepsDoneBefore)
+{
+    Cogen model = Model(400, 40, 0.1, 120);
+    ASSERT_TRUE(model.Limits());
+    const double turTsat = model.TUR_TSAT, turTsatK = model.TUR_TSAT_K;
+
+    model.CDR_P = 0.05;
+    model.TUR_P = 170; // fails at the inlet pressure, after the condenser
+    EXPECT_FALSE(model.Limits());
+    EXPECT_EQ("turbine inlet pressure 170 bar is outside the supported range of the steam tables", model.Error);
+    EXPECT_NEAR(32.87, model.CDR_TSAT, 0.01); // new
+    EXPECT_EQ(turTsat, model.TUR_TSAT);       // still the earlier value
+    EXPECT_EQ(turTsatK, model.TUR_TSAT_K);
+
+    model.TUR_P = 40;
+    EXPECT_TRUE(model.Limits());
+    EXPECT_TRUE(model.Error.empty()) << "a successful Limits empties the message";
+}
+
+TEST(Cogen, FailedCalculationLeavesEarlierResults)
+{
+    Cogen model = Model(400, 40, 0.1, 120);
+    ASSERT_TRUE(model.Calculate());
+    const double stxP = model.STX_P_PA, a = model.a, b = model.b;
+
+    // A Limits failure: the message is Limits' own, results are untouched.
+    model.CDR_P = 50;
+    EXPECT_FALSE(model.Calculate());
+    EXPECT_EQ("condenser pressure 50 bar must be positive and below the turbine inlet pressure 40 bar", model.Error);
+    EXPECT_EQ(stxP, model.STX_P_PA);
+    EXPECT_EQ(a, model.a);
+    EXPECT_EQ(b, model.b);
+
+    // A non-finite extraction temperature is reported before anything else
+    // and does not even run Limits.
+    model.TUR_T = std::nan("");
+    model.STX_T = HUGE_VAL;
+    model.CDR_TSAT = -1;
+    EXPECT_FALSE(model.Calculate());
+    EXPECT_EQ("extraction temperature must be finite", model.Error);
+    EXPECT_EQ(-1, model.CDR_TSAT);
+
+    // A failure at the inlet state keeps the extraction pressure just found.
+    model = Model(900, 40, 0.1, 150);
+    EXPECT_FALSE(model.Calculate());
+    EXPECT_EQ("turbine inlet state could not be evaluated", model.Error);
+    EXPECT_NEAR(4.76e5, model.STX_P_PA, 1e3);
+    EXPECT_EQ(0.0, model.TUR_H);
+}
+
+// Runs the front end in process with its standard streams captured.
+struct Captured {
+    std::string out, err;
+    int status;
+};
+
+Captured RunInProcess(int argc, char* argv[])
+{
+    std::ostringstream out, err;
+    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+    const int status = RunCommandLine(argc, argv);
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    return {out.str(), err.str(), status};
+}
+
+TEST(CommandLine, MissingProgramNameUsesCogen)
+{
+    char* none[] = {nullptr};
+    const Captured c = RunInProcess(0, none);
+    EXPECT_EQ(1, c.status);
+    EXPECT_EQ("usage: cogen TUR_T TUR_P CDR_P STX_T\n       cogen --limits TUR_T TUR_P CDR_P\n", c.err);
+    EXPECT_EQ("", c.out);
+
+    char empty[] = "";
+    char* named[] = {empty, nullptr};
+    EXPECT_EQ("usage:  TUR_T TUR_P CDR_P STX_T\n        --limits TUR_T TUR_P CDR_P\n", RunInProcess(1, named).err);
+}
+
+TEST(CommandLine, LimitsModeDoesNotChangeTheFormatOfLaterResults)
+{
+    char name[] = "cogen", limits[] = "--limits", t[] = "400", p[] = "40", c[] = "0.1", x[] = "120";
+    char* limitsArgs[] = {name, limits, t, p, c, nullptr};
+    char* normalArgs[] = {name, t, p, c, x, nullptr};
+    EXPECT_EQ("45.807548207023501 250.35751912406556\n", RunInProcess(5, limitsArgs).out);
+    EXPECT_EQ("0.179126 2.24141\n", RunInProcess(5, normalArgs).out);
+}
+
+} // namespace
