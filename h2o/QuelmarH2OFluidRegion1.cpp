@@ -4,6 +4,7 @@
 
 #include "QuelmarH2OTemperatureRefinement.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OPowers.h"
 
 namespace QuelmarH2OIF97 {
 
@@ -75,6 +76,73 @@ namespace {
 const double kPStar = 16.53;    // MPa
 const double kTStar = 1386.0;   // K
 const double kR = 0.461526;     // kJ/(kg K)
+
+using APowers = QuelmarH2OPowers<-1, 32>;   // (7.1 - pi)^I and ^(I - 1) of Table 2
+using BPowers = QuelmarH2OPowers<-42, 17>;  // (tau - 1.222)^J and ^(J - 1) of Table 2
+
+// The powers each quantity needs. Enthalpy needs gamma_tau only; entropy
+// gamma and gamma_tau; volume gamma_pi.
+struct Region1Exponents {
+    APowers::ExponentSet a, aAll;
+    BPowers::ExponentSet bEnthalpy, bAll;
+    int I[34], J[34];
+
+    Region1Exponents()
+    {
+        a.Add(Table2I);
+        aAll.Add(Table2I).Add(Table2I, -1);
+        bEnthalpy.Add(Table2J, -1);
+        bAll.Add(Table2J).Add(Table2J, -1);
+        for (int i = 0; i < 34; ++i) I[i] = static_cast<int>(Table2I[i]), J[i] = static_cast<int>(Table2J[i]);
+    }
+};
+
+const Region1Exponents& Exponents()
+{
+    static const Region1Exponents exponents;
+    return exponents;
+}
+
+// The region-1 equation at one pressure, evaluated at one temperature after
+// another. The sums are those of Eq. 7 term by term in table order, each
+// term formed as n * (7.1 - pi)^I * (tau - 1.222)^J (or its derivative), from
+// powers taken once per pressure (7.1 - pi) or once per temperature.
+class Region1Equation {
+public:
+    enum Quantities { kEnthalpy, kEntropy, kAll };
+
+    Region1Equation(double P, Quantities q) : e_(Exponents()), p_(P / 1000000), pi_(p_ / kPStar)
+    {
+        aPow_.Fill(7.1 - pi_, q == kAll ? e_.aAll : e_.a);
+    }
+
+    void At(double T, Quantities q)
+    {
+        T_ = T;
+        tau_ = kTStar / T;
+        bPow_.Fill(tau_ - 1.222, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
+        g_ = gPi_ = gTau_ = 0;
+        for (int i = 0; i < 34; ++i) {
+            const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
+            const int iI = e_.I[i], iJ = e_.J[i];
+            if (q != kEnthalpy) g_ += n * aPow_[iI] * bPow_[iJ];
+            if (q == kAll) gPi_ += -n * I * aPow_[iI - 1] * bPow_[iJ];
+            gTau_ += n * aPow_[iI] * J * bPow_[iJ - 1];
+        }
+    }
+
+    double Volume() const { return pi_ * gPi_ * kR * T_ / p_ / 1000; }
+    double Enthalpy() const { return 1000 * (tau_ * gTau_ * kR * T_); }
+    double Entropy() const { return 1000 * (kR * (tau_ * gTau_ - g_)); }
+
+private:
+    const Region1Exponents& e_;
+    const double p_, pi_;
+    double T_ = 0, tau_ = 0;
+    double g_ = 0, gPi_ = 0, gTau_ = 0;
+    APowers aPow_;
+    BPowers bPow_;
+};
 } // namespace
 
 QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1() : V(0), H(0), S(0) {}
@@ -88,23 +156,11 @@ QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1(double T, double P) : V(0), H(0),
 // h = tau gamma_tau R T, s = R (tau gamma_tau - gamma).
 void QuelmarH2OFluidRegion1::Compute(double T, double P)
 {
-    const double p = P / 1000000;
-    const double tau = kTStar / T;
-    const double pi = p / kPStar;
-
-    double g = 0, gPi = 0, gTau = 0;
-    for (int i = 0; i < 34; ++i) {
-        const double a = 7.1 - pi;
-        const double b = tau - 1.222;
-        const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
-        g += n * std::pow(a, I) * std::pow(b, J);
-        gPi += -n * I * std::pow(a, I - 1) * std::pow(b, J);
-        gTau += n * std::pow(a, I) * J * std::pow(b, J - 1);
-    }
-
-    V = pi * gPi * kR * T / p / 1000;
-    H = 1000 * (tau * gTau * kR * T);
-    S = 1000 * (kR * (tau * gTau - g));
+    Region1Equation equation(P, Region1Equation::kAll);
+    equation.At(T, Region1Equation::kAll);
+    V = equation.Volume();
+    H = equation.Enthalpy();
+    S = equation.Entropy();
 }
 
 // Eq. 11: T(p, h) with p* = 1 MPa, h* = 2500 kJ/kg, T* = 1 K.
@@ -134,12 +190,18 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineTemperature(*this, &QuelmarH2OFluidRegion1::TB_HP,
-                                       &QuelmarH2OFluidRegion1::H, H, P);
+    Region1Equation equation(P, Region1Equation::kEnthalpy);
+    return QuelmarH2ORefineTemperature(*this, TB_HP(H, P), H, P, [&](double T) {
+        equation.At(T, Region1Equation::kEnthalpy);
+        return equation.Enthalpy();
+    });
 }
 
 double QuelmarH2OFluidRegion1::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineTemperature(*this, &QuelmarH2OFluidRegion1::TB_SP,
-                                       &QuelmarH2OFluidRegion1::S, S, P);
+    Region1Equation equation(P, Region1Equation::kEntropy);
+    return QuelmarH2ORefineTemperature(*this, TB_SP(S, P), S, P, [&](double T) {
+        equation.At(T, Region1Equation::kEntropy);
+        return equation.Entropy();
+    });
 }

@@ -6,6 +6,7 @@
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OTemperatureRefinement.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OPowers.h"
 
 namespace QuelmarH2OIF97 {
 
@@ -237,6 +238,94 @@ double SaturationTemperature(double P)
     auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
     return region4->T_PX(P, 0);
 }
+
+using PiPowers = QuelmarH2OPowers<0, 24>;    // pi^I and pi^(I - 1) of Table 11
+using BPowers = QuelmarH2OPowers<-1, 58>;    // (tau - 0.5)^J and ^(J - 1) of Table 11
+using TauPowers = QuelmarH2OPowers<-6, 3>;   // tau^J and tau^(J - 1) of Table 10
+
+// The powers each quantity needs. Enthalpy needs gamma_tau only; entropy
+// gamma and gamma_tau; volume gamma_pi.
+struct Region2Exponents {
+    PiPowers::ExponentSet pi, piAll;
+    BPowers::ExponentSet bEnthalpy, bAll;
+    TauPowers::ExponentSet tauEnthalpy, tauAll;
+    int I[43], J[43], J0[9];
+
+    Region2Exponents()
+    {
+        pi.Add(Table11I);
+        piAll.Add(Table11I).Add(Table11I, -1);
+        bEnthalpy.Add(Table11J, -1);
+        bAll.Add(Table11J).Add(Table11J, -1);
+        tauEnthalpy.Add(Table10J, -1);
+        tauAll.Add(Table10J).Add(Table10J, -1);
+        for (int i = 0; i < 43; ++i) I[i] = static_cast<int>(Table11I[i]), J[i] = static_cast<int>(Table11J[i]);
+        for (int i = 0; i < 9; ++i) J0[i] = static_cast<int>(Table10J[i]);
+    }
+};
+
+const Region2Exponents& Exponents()
+{
+    static const Region2Exponents exponents;
+    return exponents;
+}
+
+// The region-2 equation at one pressure, evaluated at one temperature after
+// another. The sums are those of Eqs. 16 and 17 term by term in table order,
+// each term formed as n * pi^I * (tau - 0.5)^J (or its derivative), from
+// powers taken once per pressure (pi) or once per temperature (tau).
+class Region2Equation {
+public:
+    enum Quantities { kEnthalpy, kEntropy, kAll };
+
+    Region2Equation(double P, Quantities q) : e_(Exponents()), p_(P / 1000000), pi_(p_ / 1)
+    {
+        piPow_.Fill(pi_, q == kAll ? e_.piAll : e_.pi);
+        if (q != kEnthalpy) logPi_ = std::log(pi_);
+    }
+
+    void At(double T, Quantities q)
+    {
+        T_ = T;
+        tau_ = kTStar / T;
+        const double b = tau_ - 0.5;
+        bPow_.Fill(b, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
+        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : e_.tauAll);
+
+        // Residual part, Eq. 17.
+        gr_ = grPi_ = grTau_ = 0;
+        for (int i = 0; i < 43; ++i) {
+            const double n = Table11N[i], I = Table11I[i], J = Table11J[i];
+            const int iI = e_.I[i], iJ = e_.J[i];
+            if (q != kEnthalpy) gr_ += n * piPow_[iI] * bPow_[iJ];
+            if (q == kAll) grPi_ += n * I * piPow_[iI - 1] * bPow_[iJ];
+            grTau_ += n * piPow_[iI] * J * bPow_[iJ - 1];
+        }
+
+        // Ideal-gas part, Eq. 16.
+        go_ = logPi_;
+        goTau_ = 0;
+        for (int i = 0; i < 9; ++i) {
+            const double n = Table10N[i], J = Table10J[i];
+            if (q != kEnthalpy) go_ += n * tauPow_[e_.J0[i]];
+            goTau_ += n * J * tauPow_[e_.J0[i] - 1];
+        }
+    }
+
+    double Volume() const { return pi_ * (1.0 / pi_ + grPi_) * kR * T_ / p_ / 1000; }
+    double Enthalpy() const { return 1000 * (tau_ * (goTau_ + grTau_) * kR * T_); }
+    double Entropy() const { return 1000 * (kR * (tau_ * (goTau_ + grTau_) - (go_ + gr_))); }
+
+private:
+    const Region2Exponents& e_;
+    const double p_, pi_;
+    double logPi_ = 0;
+    double T_ = 0, tau_ = 0;
+    double gr_ = 0, grPi_ = 0, grTau_ = 0, go_ = 0, goTau_ = 0;
+    PiPowers piPow_;
+    BPowers bPow_;
+    TauPowers tauPow_;
+};
 } // namespace
 
 QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2() : V(0), H(0), S(0) {}
@@ -249,33 +338,11 @@ QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2(double T, double P) : V(0), H(0),
 // Eqs. 15 to 17 and the relations of Table 12.
 void QuelmarH2OFluidRegion2::Compute(double T, double P)
 {
-    const double p = P / 1000000;
-    const double tau = kTStar / T;
-    const double pi = p / 1;
-
-    // Residual part, Eq. 17.
-    double gr = 0, grPi = 0, grTau = 0;
-    for (int i = 0; i < 43; ++i) {
-        const double b = tau - 0.5;
-        const double n = Table11N[i], I = Table11I[i], J = Table11J[i];
-        gr += n * std::pow(pi, I) * std::pow(b, J);
-        grPi += n * I * std::pow(pi, I - 1) * std::pow(b, J);
-        grTau += n * std::pow(pi, I) * J * std::pow(b, J - 1);
-    }
-
-    // Ideal-gas part, Eq. 16.
-    double go = std::log(pi);
-    const double goPi = 1.0 / pi;
-    double goTau = 0;
-    for (int i = 0; i < 9; ++i) {
-        const double n = Table10N[i], J = Table10J[i];
-        go += n * std::pow(tau, J);
-        goTau += n * J * std::pow(tau, J - 1);
-    }
-
-    V = pi * (goPi + grPi) * kR * T / p / 1000;
-    H = 1000 * (tau * (goTau + grTau) * kR * T);
-    S = 1000 * (kR * (tau * (goTau + grTau) - (go + gr)));
+    Region2Equation equation(P, Region2Equation::kAll);
+    equation.At(T, Region2Equation::kAll);
+    V = equation.Volume();
+    H = equation.Enthalpy();
+    S = equation.Entropy();
 }
 
 // Eq. 22: subregion 2a, T(p, h), p* = 1 MPa, h* = 2000 kJ/kg.
@@ -358,12 +425,18 @@ double QuelmarH2OFluidRegion2::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion2::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineTemperature(*this, &QuelmarH2OFluidRegion2::TB_HP,
-                                       &QuelmarH2OFluidRegion2::H, H, P);
+    Region2Equation equation(P, Region2Equation::kEnthalpy);
+    return QuelmarH2ORefineTemperature(*this, TB_HP(H, P), H, P, [&](double T) {
+        equation.At(T, Region2Equation::kEnthalpy);
+        return equation.Enthalpy();
+    });
 }
 
 double QuelmarH2OFluidRegion2::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineTemperature(*this, &QuelmarH2OFluidRegion2::TB_SP,
-                                       &QuelmarH2OFluidRegion2::S, S, P);
+    Region2Equation equation(P, Region2Equation::kEntropy);
+    return QuelmarH2ORefineTemperature(*this, TB_SP(S, P), S, P, [&](double T) {
+        equation.At(T, Region2Equation::kEntropy);
+        return equation.Entropy();
+    });
 }

@@ -5,45 +5,55 @@
 
 // Temperature refinement shared by regions 1 and 2.
 //
-// Starting from the backward-equation temperature Tb = (region.*backward)(Y, P),
-// bisect the bracket [Tb - 5, Tb + 5] on the region's forward equation until
-// the compared field (H or S) is within 1e-9 of Y. Each iteration evaluates
-// the lower end, the midpoint and the upper end, in that order; the first one
-// within tolerance is the result. When Y is not bracketed, a difference is
-// NaN, or the bracket can no longer change, the backward-equation temperature
-// is returned instead. The region's V, H and S keep the last evaluation.
-template <class Region>
-double QuelmarH2ORefineTemperature(Region& region,
-                                   double (Region::*backward)(double, double) const,
-                                   double Region::*field, double Y, double P)
+// Starting from the backward-equation temperature Tb, bisect the bracket
+// [Tb - 5, Tb + 5] on the region's forward equation until the property
+// (H or S, as `property(T)` evaluates it at the pressure P) is within 1e-9
+// of Y. Every iteration looks at the lower end, the midpoint and the upper
+// end, in that order, and the first within tolerance is the result. When Y
+// is not bracketed, a difference is NaN, or the bracket can no longer
+// change, the result is Tb.
+//
+// A new bracket end is always the previous midpoint, so after the first
+// iteration only the midpoint needs evaluating: the differences at the ends
+// are those computed before (the same call on the same arguments gives the
+// same double), and they have already failed the tolerance test. At the end
+// the region's V, H and S are set by one Compute at the last point looked at:
+// the result, or the upper end of the last bracket.
+template <class Region, class Property>
+double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P, Property property)
 {
     const double tolerance = 1e-9;
     const long maxIterations = 1000000000L;
+    auto within = [&](double d) { return std::pow(d * d, 0.5) < tolerance; };
+    auto found = [&](double T) {
+        region.Compute(T, P);
+        return T;
+    };
 
-    const double Tb = (region.*backward)(Y, P);
     double lo = Tb - 5;
     double hi = lo + 10;
     double mid = 0.5 * (hi + lo);
 
+    const double dLo0 = Y - property(lo);
+    if (within(dLo0)) return found(lo);
+    double dMid = Y - property(mid);
+    if (within(dMid)) return found(mid);
+    const double dHi0 = Y - property(hi);
+    if (within(dHi0)) return found(hi);
+    double dLo = dLo0, dHi = dHi0;
+
+    // The upper end as it was when the last iteration looked at it.
+    double hiLooked = hi;
     for (long count = 0; count < maxIterations; ++count) {
-        region.Compute(lo, P);
-        const double dLo = Y - region.*field;
-        if (std::pow(dLo * dLo, 0.5) < tolerance) return lo;
-
-        region.Compute(mid, P);
-        const double dMid = Y - region.*field;
-        if (std::pow(dMid * dMid, 0.5) < tolerance) return mid;
-
-        region.Compute(hi, P);
-        const double dHi = Y - region.*field;
-        if (std::pow(dHi * dHi, 0.5) < tolerance) return hi;
-
         const double loBefore = lo;
         const double hiBefore = hi;
+        hiLooked = hi;
         if (dLo * dMid < 0) {
             hi = mid;
+            dHi = dMid;
         } else if (dHi * dMid < 0) {
             lo = mid;
+            dLo = dMid;
         } else {
             break; // not bracketed (or NaN)
         }
@@ -51,9 +61,14 @@ double QuelmarH2ORefineTemperature(Region& region,
         // iteration would repeat this one unchanged up to the iteration limit,
         // which ends without a result. Give up now with the same outcome.
         if (lo == loBefore && hi == hiBefore) break;
+        if (count + 1 == maxIterations) break;
+
         mid = 0.5 * (hi + lo);
+        dMid = Y - property(mid);
+        if (within(dMid)) return found(mid);
     }
-    return (region.*backward)(Y, P);
+    region.Compute(hiLooked, P);
+    return Tb;
 }
 
 #endif

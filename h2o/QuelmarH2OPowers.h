@@ -1,0 +1,56 @@
+#ifndef QUELMAR_H2O_POWERS_H
+#define QUELMAR_H2O_POWERS_H
+
+#include <cmath>
+
+// The powers base^e that one evaluation of an IAPWS-IF97 sum needs, each
+// distinct one taken once with std::pow on the double exponent e. The terms
+// then look them up, so every term multiplies exactly the doubles that a
+// term-by-term evaluation would compute.
+//
+// Exponents are the integers Lo..Hi of a coefficient table (and those
+// integers minus one, for the derivatives). An ExponentSet lists the ones a
+// sum uses; Fill computes just those.
+template <int Lo, int Hi>
+class QuelmarH2OPowers {
+public:
+    static constexpr int kSize = Hi - Lo + 1;
+
+    class ExponentSet {
+    public:
+        template <int Rows>
+        ExponentSet& Add(const double (&exponents)[Rows], double shift = 0)
+        {
+            for (int i = 0; i < Rows; ++i) {
+                const int e = static_cast<int>(exponents[i] + shift);
+                if (!used_[e - Lo]) {
+                    used_[e - Lo] = true;
+                    list_[count_++] = e;
+                }
+            }
+            return *this;
+        }
+
+    private:
+        friend class QuelmarH2OPowers;
+        bool used_[kSize] = {};
+        int list_[kSize] = {};
+        int count_ = 0;
+    };
+
+    void Fill(double base, const ExponentSet& set)
+    {
+        for (int k = 0; k < set.count_; ++k) {
+            const int e = set.list_[k];
+            value_[e - Lo] = std::pow(base, static_cast<double>(e));
+        }
+    }
+
+    // base^e for an exponent of the set given to the last Fill.
+    double operator[](int e) const { return value_[e - Lo]; }
+
+private:
+    double value_[kSize];
+};
+
+#endif
