@@ -1,0 +1,110 @@
+#ifndef COGEN_TESTS_REFERENCE_IF97_H
+#define COGEN_TESTS_REFERENCE_IF97_H
+
+// The straightforward evaluation of the forward equations of regions 1 and 2
+// and of the temperature refinement, exactly as the equations read: every
+// term with its own std::pow calls, all three points of the bracket
+// evaluated afresh in every iteration. The product's faster path must give
+// the same doubles; the equivalence tests compare the two.
+
+#include <cmath>
+
+#include "QuelmarH2OIF97.h"
+
+namespace reference {
+
+struct Properties {
+    double V, H, S;
+};
+
+// IAPWS-IF97 Eq. 7.
+inline Properties Region1(double T, double P)
+{
+    using namespace QuelmarH2OIF97;
+    const double p = P / 1000000;
+    const double tau = 1386.0 / T;
+    const double pi = p / 16.53;
+    const double R = 0.461526;
+    double g = 0, gPi = 0, gTau = 0;
+    for (int i = 0; i < 34; ++i) {
+        const double a = 7.1 - pi;
+        const double b = tau - 1.222;
+        const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
+        g += n * std::pow(a, I) * std::pow(b, J);
+        gPi += -n * I * std::pow(a, I - 1) * std::pow(b, J);
+        gTau += n * std::pow(a, I) * J * std::pow(b, J - 1);
+    }
+    return {pi * gPi * R * T / p / 1000, 1000 * (tau * gTau * R * T), 1000 * (R * (tau * gTau - g))};
+}
+
+// IAPWS-IF97 Eqs. 15 to 17.
+inline Properties Region2(double T, double P)
+{
+    using namespace QuelmarH2OIF97;
+    const double p = P / 1000000;
+    const double tau = 540.0 / T;
+    const double pi = p / 1;
+    const double R = 0.461526;
+    double gr = 0, grPi = 0, grTau = 0;
+    for (int i = 0; i < 43; ++i) {
+        const double b = tau - 0.5;
+        const double n = Table11N[i], I = Table11I[i], J = Table11J[i];
+        gr += n * std::pow(pi, I) * std::pow(b, J);
+        grPi += n * I * std::pow(pi, I - 1) * std::pow(b, J);
+        grTau += n * std::pow(pi, I) * J * std::pow(b, J - 1);
+    }
+    double go = std::log(pi);
+    const double goPi = 1.0 / pi;
+    double goTau = 0;
+    for (int i = 0; i < 9; ++i) {
+        const double n = Table10N[i], J = Table10J[i];
+        go += n * std::pow(tau, J);
+        goTau += n * J * std::pow(tau, J - 1);
+    }
+    return {pi * (goPi + grPi) * R * T / p / 1000, 1000 * (tau * (goTau + grTau) * R * T),
+            1000 * (R * (tau * (goTau + grTau) - (go + gr)))};
+}
+
+struct Refined {
+    double T;        // the result
+    Properties last; // the last evaluation: what the region's V, H, S hold
+    bool stuck;      // the bracket stopped changing
+};
+
+// The refinement as written: three evaluations per iteration, lower end,
+// midpoint, upper end, each tested in turn. A bracket that no iteration can
+// change any more ends the search at once with the outcome the iteration
+// limit would give (the backward temperature, the upper end evaluated last).
+template <class Forward>
+Refined Refine(Forward forward, double backward, double Y, double P, double Properties::*field)
+{
+    double lo = backward - 5;
+    double hi = lo + 10;
+    double mid = 0.5 * (hi + lo);
+    Properties last{0, 0, 0};
+    for (long count = 0; count < 1000000000L; ++count) {
+        last = forward(lo, P);
+        const double dLo = Y - last.*field;
+        if (std::pow(dLo * dLo, 0.5) < 1e-9) return {lo, last, false};
+        last = forward(mid, P);
+        const double dMid = Y - last.*field;
+        if (std::pow(dMid * dMid, 0.5) < 1e-9) return {mid, last, false};
+        last = forward(hi, P);
+        const double dHi = Y - last.*field;
+        if (std::pow(dHi * dHi, 0.5) < 1e-9) return {hi, last, false};
+        const double loBefore = lo, hiBefore = hi;
+        if (dLo * dMid < 0)
+            hi = mid;
+        else if (dHi * dMid < 0)
+            lo = mid;
+        else
+            break;
+        if (lo == loBefore && hi == hiBefore) return {backward, last, true};
+        mid = 0.5 * (hi + lo);
+    }
+    return {backward, last, false};
+}
+
+} // namespace reference
+
+#endif
