@@ -4,6 +4,7 @@
 
 #include "QuelmarH2OTemperatureRefinement.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OMemo.h"
 #include "QuelmarH2OPowers.h"
 
 namespace QuelmarH2OIF97 {
@@ -83,13 +84,12 @@ using BPowers = QuelmarH2OPowers<-42, 17>;  // (tau - 1.222)^J and ^(J - 1) of T
 // The powers each quantity needs. Enthalpy needs gamma_tau only; entropy
 // gamma and gamma_tau; volume gamma_pi.
 struct Region1Exponents {
-    APowers::ExponentSet a, aAll;
+    APowers::ExponentSet aAll;
     BPowers::ExponentSet bEnthalpy, bAll;
     int I[34], J[34];
 
     Region1Exponents()
     {
-        a.Add(Table2I);
         aAll.Add(Table2I).Add(Table2I, -1);
         bEnthalpy.Add(Table2J, -1);
         bAll.Add(Table2J).Add(Table2J, -1);
@@ -104,16 +104,22 @@ const Region1Exponents& Exponents()
 }
 
 // The region-1 equation at one pressure, evaluated at one temperature after
-// another. The sums are those of Eq. 7 term by term in table order, each
-// term formed as n * (7.1 - pi)^I * (tau - 1.222)^J (or its derivative), from
-// powers taken once per pressure (7.1 - pi) or once per temperature.
+// another, for the quantities asked. The sums are those of Eq. 7 term by
+// term in table order, each term formed as n * (7.1 - pi)^I * (tau - 1.222)^J
+// (or its derivative), from powers taken once per pressure (7.1 - pi, kept
+// for the next evaluation at the same pressure) or once per temperature.
+thread_local QuelmarH2OLast<APowers> lastPressure;
+
+// Recent full evaluations (V, H, S) by (T, P).
+thread_local QuelmarH2OMemo<8, 3> recent;
+
 class Region1Equation {
 public:
     enum Quantities { kEnthalpy, kEntropy, kAll };
 
-    Region1Equation(double P, Quantities q) : e_(Exponents()), p_(P / 1000000), pi_(p_ / kPStar)
+    Region1Equation(double P) : e_(Exponents()), p_(P / 1000000), pi_(p_ / kPStar)
     {
-        aPow_.Fill(7.1 - pi_, q == kAll ? e_.aAll : e_.a);
+        aPow_ = lastPressure.Get(P, [this](APowers& aPow) { aPow.Fill(7.1 - pi_, e_.aAll); });
     }
 
     void At(double T, Quantities q)
@@ -156,11 +162,17 @@ QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1(double T, double P) : V(0), H(0),
 // h = tau gamma_tau R T, s = R (tau gamma_tau - gamma).
 void QuelmarH2OFluidRegion1::Compute(double T, double P)
 {
-    Region1Equation equation(P, Region1Equation::kAll);
+    if (const double* known = recent.Find(T, P)) {
+        V = known[0], H = known[1], S = known[2];
+        return;
+    }
+    Region1Equation equation(P);
     equation.At(T, Region1Equation::kAll);
     V = equation.Volume();
     H = equation.Enthalpy();
     S = equation.Entropy();
+    double* stored = recent.Store(T, P);
+    stored[0] = V, stored[1] = H, stored[2] = S;
 }
 
 // Eq. 11: T(p, h) with p* = 1 MPa, h* = 2500 kJ/kg, T* = 1 K.
@@ -190,7 +202,7 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)
 {
-    Region1Equation equation(P, Region1Equation::kEnthalpy);
+    Region1Equation equation(P);
     return QuelmarH2ORefineTemperature(*this, TB_HP(H, P), H, P, [&](double T) {
         equation.At(T, Region1Equation::kEnthalpy);
         return equation.Enthalpy();
@@ -199,7 +211,7 @@ double QuelmarH2OFluidRegion1::T_HP(double H, double P)
 
 double QuelmarH2OFluidRegion1::T_SP(double S, double P)
 {
-    Region1Equation equation(P, Region1Equation::kEntropy);
+    Region1Equation equation(P);
     return QuelmarH2ORefineTemperature(*this, TB_SP(S, P), S, P, [&](double T) {
         equation.At(T, Region1Equation::kEntropy);
         return equation.Entropy();

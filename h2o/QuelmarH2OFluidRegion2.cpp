@@ -6,6 +6,7 @@
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OTemperatureRefinement.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OMemo.h"
 #include "QuelmarH2OPowers.h"
 
 namespace QuelmarH2OIF97 {
@@ -246,14 +247,13 @@ using TauPowers = QuelmarH2OPowers<-6, 3>;   // tau^J and tau^(J - 1) of Table 1
 // The powers each quantity needs. Enthalpy needs gamma_tau only; entropy
 // gamma and gamma_tau; volume gamma_pi.
 struct Region2Exponents {
-    PiPowers::ExponentSet pi, piAll;
+    PiPowers::ExponentSet piAll;
     BPowers::ExponentSet bEnthalpy, bAll;
     TauPowers::ExponentSet tauEnthalpy, tauAll;
     int I[43], J[43], J0[9];
 
     Region2Exponents()
     {
-        pi.Add(Table11I);
         piAll.Add(Table11I).Add(Table11I, -1);
         bEnthalpy.Add(Table11J, -1);
         bAll.Add(Table11J).Add(Table11J, -1);
@@ -271,17 +271,31 @@ const Region2Exponents& Exponents()
 }
 
 // The region-2 equation at one pressure, evaluated at one temperature after
-// another. The sums are those of Eqs. 16 and 17 term by term in table order,
-// each term formed as n * pi^I * (tau - 0.5)^J (or its derivative), from
-// powers taken once per pressure (pi) or once per temperature (tau).
+// another, for the quantities asked. The sums are those of Eqs. 16 and 17
+// term by term in table order, each term formed as n * pi^I * (tau - 0.5)^J
+// (or its derivative), from powers taken once per pressure (pi, kept for the
+// next evaluation at the same pressure) or once per temperature (tau).
+struct PressureTerms {
+    PiPowers piPow;
+    double logPi;
+};
+thread_local QuelmarH2OLast<PressureTerms> lastPressure;
+
+// Recent full evaluations (V, H, S) by (T, P).
+thread_local QuelmarH2OMemo<8, 3> recent;
+
 class Region2Equation {
 public:
     enum Quantities { kEnthalpy, kEntropy, kAll };
 
-    Region2Equation(double P, Quantities q) : e_(Exponents()), p_(P / 1000000), pi_(p_ / 1)
+    Region2Equation(double P) : e_(Exponents()), p_(P / 1000000), pi_(p_ / 1)
     {
-        piPow_.Fill(pi_, q == kAll ? e_.piAll : e_.pi);
-        if (q != kEnthalpy) logPi_ = std::log(pi_);
+        const PressureTerms& terms = lastPressure.Get(P, [this](PressureTerms& t) {
+            t.piPow.Fill(pi_, e_.piAll);
+            t.logPi = std::log(pi_);
+        });
+        piPow_ = terms.piPow;
+        logPi_ = terms.logPi;
     }
 
     void At(double T, Quantities q)
@@ -319,7 +333,7 @@ public:
 private:
     const Region2Exponents& e_;
     const double p_, pi_;
-    double logPi_ = 0;
+    double logPi_;
     double T_ = 0, tau_ = 0;
     double gr_ = 0, grPi_ = 0, grTau_ = 0, go_ = 0, goTau_ = 0;
     PiPowers piPow_;
@@ -338,11 +352,17 @@ QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2(double T, double P) : V(0), H(0),
 // Eqs. 15 to 17 and the relations of Table 12.
 void QuelmarH2OFluidRegion2::Compute(double T, double P)
 {
-    Region2Equation equation(P, Region2Equation::kAll);
+    if (const double* known = recent.Find(T, P)) {
+        V = known[0], H = known[1], S = known[2];
+        return;
+    }
+    Region2Equation equation(P);
     equation.At(T, Region2Equation::kAll);
     V = equation.Volume();
     H = equation.Enthalpy();
     S = equation.Entropy();
+    double* stored = recent.Store(T, P);
+    stored[0] = V, stored[1] = H, stored[2] = S;
 }
 
 // Eq. 22: subregion 2a, T(p, h), p* = 1 MPa, h* = 2000 kJ/kg.
@@ -425,7 +445,7 @@ double QuelmarH2OFluidRegion2::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion2::T_HP(double H, double P)
 {
-    Region2Equation equation(P, Region2Equation::kEnthalpy);
+    Region2Equation equation(P);
     return QuelmarH2ORefineTemperature(*this, TB_HP(H, P), H, P, [&](double T) {
         equation.At(T, Region2Equation::kEnthalpy);
         return equation.Enthalpy();
@@ -434,7 +454,7 @@ double QuelmarH2OFluidRegion2::T_HP(double H, double P)
 
 double QuelmarH2OFluidRegion2::T_SP(double S, double P)
 {
-    Region2Equation equation(P, Region2Equation::kEntropy);
+    Region2Equation equation(P);
     return QuelmarH2ORefineTemperature(*this, TB_SP(S, P), S, P, [&](double T) {
         equation.At(T, Region2Equation::kEntropy);
         return equation.Entropy();

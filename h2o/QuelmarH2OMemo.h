@@ -1,0 +1,77 @@
+#ifndef QUELMAR_H2O_MEMO_H
+#define QUELMAR_H2O_MEMO_H
+
+#include <cstdint>
+#include <cstring>
+
+// Recent results of a pure function of two doubles, keyed by the exact bits
+// of its arguments. The same call on the same arguments gives the same
+// doubles, so a repeated evaluation (the saturation state that Set_PX
+// evaluates for V, H and S, the boundary states of the region selection)
+// can be looked up instead of computed. Keeping the bits (not comparing
+// with ==) keeps -0.0 apart from 0.0 and lets a NaN argument hit as well.
+// Meant for thread_local instances: zero-initialised storage is empty.
+template <int Size, int Values>
+class QuelmarH2OMemo {
+public:
+    const double* Find(double x, double y) const
+    {
+        const std::uint64_t kx = Bits(x), ky = Bits(y);
+        for (int i = 0; i < used_; ++i)
+            if (entry_[i].x == kx && entry_[i].y == ky) return entry_[i].value;
+        return nullptr;
+    }
+
+    double* Store(double x, double y)
+    {
+        Entry& e = entry_[next_];
+        next_ = (next_ + 1) % Size;
+        if (used_ < Size) ++used_;
+        e.x = Bits(x);
+        e.y = Bits(y);
+        return e.value;
+    }
+
+private:
+    static std::uint64_t Bits(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+
+    struct Entry {
+        std::uint64_t x, y;
+        double value[Values];
+    };
+    Entry entry_[Size];
+    int next_;
+    int used_;
+};
+
+// The last value computed from one double, keyed by its bits: the powers of
+// the reduced pressure that consecutive evaluations at one pressure share.
+// Meant for thread_local instances: zero-initialised storage is empty.
+template <class Value>
+class QuelmarH2OLast {
+public:
+    template <class Make>
+    const Value& Get(double key, Make make)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &key, sizeof bits);
+        if (!valid_ || bits != key_) {
+            make(value_);
+            key_ = bits;
+            valid_ = true;
+        }
+        return value_;
+    }
+
+private:
+    bool valid_;
+    std::uint64_t key_;
+    Value value_;
+};
+
+#endif
