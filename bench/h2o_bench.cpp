@@ -132,18 +132,25 @@ void StageProcess(benchmark::State& state)
 }
 BENCHMARK(StageProcess);
 
+// One Calculate as a run of cogen does it: the inputs alternate with a
+// slightly different set, so that no evaluation kept from the previous
+// iteration (same temperature and pressure) is found again.
 void CogenCalculate(benchmark::State& state, double turT, double turP, double cdrP, double stxT)
 {
     Cogen model;
-    model.TUR_T = turT;
-    model.TUR_P = turP;
-    model.CDR_P = cdrP;
-    model.STX_T = stxT;
-    for (auto _ : state) benchmark::DoNotOptimize(model.Calculate());
-    if (!model.Calculate()) state.SkipWithError(model.Error.c_str());
+    const double inputs[2][4] = {{turT, turP, cdrP, stxT}, {turT + 1e-6, turP * (1 - 1e-9), cdrP * (1 + 1e-9), stxT - 1e-6}};
+    int k = 0;
+    for (auto _ : state) {
+        model.TUR_T = inputs[k][0];
+        model.TUR_P = inputs[k][1];
+        model.CDR_P = inputs[k][2];
+        model.STX_T = inputs[k][3];
+        k = 1 - k;
+        if (!model.Calculate()) state.SkipWithError(model.Error.c_str());
+    }
 }
 BENCHMARK_CAPTURE(CogenCalculate, typical, 400, 40, 0.1, 120)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CogenCalculate, slowest, 350.1, 165.29, 0.1, 349.9)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CogenCalculate, slowest, 350.1, 165.292, 0.05, 349.999)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
