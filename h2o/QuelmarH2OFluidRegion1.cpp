@@ -162,17 +162,7 @@ QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1(double T, double P) : V(0), H(0),
 // h = tau gamma_tau R T, s = R (tau gamma_tau - gamma).
 void QuelmarH2OFluidRegion1::Compute(double T, double P)
 {
-    if (const double* known = recent.Find(T, P)) {
-        V = known[0], H = known[1], S = known[2];
-        return;
-    }
-    Region1Equation equation(P);
-    equation.At(T, Region1Equation::kAll);
-    V = equation.Volume();
-    H = equation.Enthalpy();
-    S = equation.Entropy();
-    double* stored = recent.Store(T, P);
-    stored[0] = V, stored[1] = H, stored[2] = S;
+    QuelmarH2OComputeWith<Region1Equation>(*this, recent, T, P);
 }
 
 // Eq. 11: T(p, h) with p* = 1 MPa, h* = 2500 kJ/kg, T* = 1 K.
@@ -202,18 +192,10 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)
 {
-    Region1Equation equation(P);
-    return QuelmarH2ORefineTemperature(*this, TB_HP(H, P), H, P, [&](double T) {
-        equation.At(T, Region1Equation::kEnthalpy);
-        return equation.Enthalpy();
-    });
+    return QuelmarH2ORefineWith<Region1Equation>(*this, TB_HP(H, P), H, P, Region1Equation::kEnthalpy, &Region1Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion1::T_SP(double S, double P)
 {
-    Region1Equation equation(P);
-    return QuelmarH2ORefineTemperature(*this, TB_SP(S, P), S, P, [&](double T) {
-        equation.At(T, Region1Equation::kEntropy);
-        return equation.Entropy();
-    });
+    return QuelmarH2ORefineWith<Region1Equation>(*this, TB_SP(S, P), S, P, Region1Equation::kEntropy, &Region1Equation::Entropy);
 }

@@ -352,17 +352,7 @@ QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2(double T, double P) : V(0), H(0),
 // Eqs. 15 to 17 and the relations of Table 12.
 void QuelmarH2OFluidRegion2::Compute(double T, double P)
 {
-    if (const double* known = recent.Find(T, P)) {
-        V = known[0], H = known[1], S = known[2];
-        return;
-    }
-    Region2Equation equation(P);
-    equation.At(T, Region2Equation::kAll);
-    V = equation.Volume();
-    H = equation.Enthalpy();
-    S = equation.Entropy();
-    double* stored = recent.Store(T, P);
-    stored[0] = V, stored[1] = H, stored[2] = S;
+    QuelmarH2OComputeWith<Region2Equation>(*this, recent, T, P);
 }
 
 // Eq. 22: subregion 2a, T(p, h), p* = 1 MPa, h* = 2000 kJ/kg.
@@ -445,18 +435,10 @@ double QuelmarH2OFluidRegion2::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion2::T_HP(double H, double P)
 {
-    Region2Equation equation(P);
-    return QuelmarH2ORefineTemperature(*this, TB_HP(H, P), H, P, [&](double T) {
-        equation.At(T, Region2Equation::kEnthalpy);
-        return equation.Enthalpy();
-    });
+    return QuelmarH2ORefineWith<Region2Equation>(*this, TB_HP(H, P), H, P, Region2Equation::kEnthalpy, &Region2Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion2::T_SP(double S, double P)
 {
-    Region2Equation equation(P);
-    return QuelmarH2ORefineTemperature(*this, TB_SP(S, P), S, P, [&](double T) {
-        equation.At(T, Region2Equation::kEntropy);
-        return equation.Entropy();
-    });
+    return QuelmarH2ORefineWith<Region2Equation>(*this, TB_SP(S, P), S, P, Region2Equation::kEntropy, &Region2Equation::Entropy);
 }

@@ -49,6 +49,24 @@ private:
     int used_;
 };
 
+// A region's full evaluation (V, H, S at T and P) with its equation class,
+// looked up first among the recent ones.
+template <class Equation, class Region, class Memo>
+void QuelmarH2OComputeWith(Region& region, Memo& recent, double T, double P)
+{
+    if (const double* known = recent.Find(T, P)) {
+        region.V = known[0], region.H = known[1], region.S = known[2];
+        return;
+    }
+    Equation equation(P);
+    equation.At(T, Equation::kAll);
+    region.V = equation.Volume();
+    region.H = equation.Enthalpy();
+    region.S = equation.Entropy();
+    double* stored = recent.Store(T, P);
+    stored[0] = region.V, stored[1] = region.H, stored[2] = region.S;
+}
+
 // The last value computed from one double, keyed by its bits: the powers of
 // the reduced pressure that consecutive evaluations at one pressure share.
 // Meant for thread_local instances: zero-initialised storage is empty.

@@ -71,4 +71,18 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     return Tb;
 }
 
+// The refinement with a region's equation class: Equation(P) prepares the
+// pressure, At(T, quantities) evaluates at T, and `value` reads the compared
+// property (Enthalpy or Entropy).
+template <class Equation, class Region>
+double QuelmarH2ORefineWith(Region& region, double Tb, double Y, double P, typename Equation::Quantities quantities,
+                            double (Equation::*value)() const)
+{
+    Equation equation(P);
+    return QuelmarH2ORefineTemperature(region, Tb, Y, P, [&](double T) {
+        equation.At(T, quantities);
+        return (equation.*value)();
+    });
+}
+
 #endif
