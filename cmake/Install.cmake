@@ -1,0 +1,62 @@
+# cmake --install for cogen:
+#
+#   bin/cogen, bin/cogen-sweep                 the program and the sweep tool
+#   lib/libquelmarh2o.a                        the IAPWS-IF97 property library
+#   include/cogen/QuelmarH2O*.h                its headers, one directory
+#   lib/cmake/Cogen/                           CMake package Cogen: target
+#                                              Cogen::quelmarh2o, version file
+#   lib/pkgconfig/cogen.pc                     pkg-config package cogen
+#   share/man/man1/cogen.1                     the manual page
+#
+# (lib/ is CMAKE_INSTALL_LIBDIR from GNUInstallDirs.) The installed tree is
+# relocatable: the CMake package and cogen.pc find the prefix from their own
+# location, so a prefix may be moved or staged with DESTDIR.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(COGEN_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/cogen")
+set(COGEN_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Cogen")
+set(COGEN_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+install(TARGETS cogen RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(PROGRAMS "${PROJECT_SOURCE_DIR}/tools/cogen-sweep" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+# The headers include each other by plain name, so all of them go into one
+# directory, which is the include directory of the exported target. The two
+# internal headers (QuelmarH2OIF97.h, QuelmarH2OTemperatureRefinement.h) are
+# installed as well, so that no public header can refer to a missing one.
+install(TARGETS quelmarh2o EXPORT CogenTargets
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  INCLUDES DESTINATION "${COGEN_INSTALL_INCLUDEDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/h2o/" DESTINATION "${COGEN_INSTALL_INCLUDEDIR}"
+  FILES_MATCHING PATTERN "*.h")
+
+# CMake package: find_package(Cogen CONFIG REQUIRED), then link Cogen::quelmarh2o.
+install(EXPORT CogenTargets NAMESPACE Cogen:: DESTINATION "${COGEN_INSTALL_CMAKEDIR}")
+configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/CogenConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/CogenConfig.cmake"
+  INSTALL_DESTINATION "${COGEN_INSTALL_CMAKEDIR}")
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/CogenConfigVersion.cmake"
+  VERSION "${PROJECT_VERSION}"
+  COMPATIBILITY SameMajorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/CogenConfig.cmake" "${PROJECT_BINARY_DIR}/CogenConfigVersion.cmake"
+  DESTINATION "${COGEN_INSTALL_CMAKEDIR}")
+
+# pkg-config package cogen. With relative install directories the prefix is
+# found from the location of cogen.pc (${pcfiledir}); absolute ones are
+# written as they are.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(COGEN_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(COGEN_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set(COGEN_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}/cogen")
+else()
+  file(RELATIVE_PATH COGEN_PC_UP "/prefix/${COGEN_INSTALL_PKGCONFIGDIR}" "/prefix")
+  string(REGEX REPLACE "/$" "" COGEN_PC_UP "${COGEN_PC_UP}")
+  set(COGEN_PC_PREFIX "\${pcfiledir}/${COGEN_PC_UP}")
+  set(COGEN_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  set(COGEN_PC_INCLUDEDIR "\${prefix}/${COGEN_INSTALL_INCLUDEDIR}")
+endif()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/cogen.pc.in" "${PROJECT_BINARY_DIR}/cogen.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/cogen.pc" DESTINATION "${COGEN_INSTALL_PKGCONFIGDIR}")
+
+install(FILES "${PROJECT_SOURCE_DIR}/man/cogen.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
