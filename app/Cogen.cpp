@@ -1,9 +1,8 @@
 #include "Cogen.h"
 
 #include <cmath>
-#include <iostream>
-#include <locale>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
 Cogen TheCogen;
 
@@ -12,10 +11,37 @@ const double kEfficiency = 0.88;
 const double kKelvin = 273.15;  // K at 0 C
 const double kPascal = 100000;  // Pa per bar
 
-// A fresh message stream: default formatting (6 significant digits, %g),
-// always with the full stop as decimal separator.
-struct MessageStream : std::ostringstream {
-    MessageStream() { imbue(std::locale::classic()); }
+// A fresh message stream: text and numbers written piece by piece, numbers
+// the way an output stream with default formatting writes them (general
+// notation, 6 significant digits unless set otherwise: printf's %g), with
+// the full stop as decimal separator.
+//
+// Built on snprintf rather than a standard string stream: the streams' static
+// initialisation (the locale and its facets) is most of what starting the
+// program would otherwise cost.
+class MessageStream {
+public:
+    void precision(int digits) { digits_ = digits; }
+
+    MessageStream& operator<<(const char* text)
+    {
+        text_ += text;
+        return *this;
+    }
+
+    MessageStream& operator<<(double value)
+    {
+        char number[40];
+        std::snprintf(number, sizeof number, "%.*g", digits_, value);
+        text_ += number;
+        return *this;
+    }
+
+    const std::string& str() const { return text_; }
+
+private:
+    std::string text_;
+    int digits_ = 6;
 };
 } // namespace
 
@@ -161,5 +187,6 @@ bool Cogen::Calculate()
 
 void Cogen::Snap()
 {
-    std::cout << a << " " << b << std::endl;
+    std::printf("%g %g\n", a, b);
+    std::fflush(stdout);
 }

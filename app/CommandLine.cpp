@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "Cogen.h"
 
@@ -21,13 +21,20 @@ bool ParseNumber(const char* text, double& value)
     return true;
 }
 
+// One line to standard error, flushed at once (standard error is unbuffered).
+void ErrorLine(const char* first, const char* second = "", const char* third = "")
+{
+    std::fprintf(stderr, "%s%s%s\n", first, second, third);
+    std::fflush(stderr);
+}
+
 // The result line must really reach standard output: a script reading it
 // must not take a failed write for success.
 int Written()
 {
-    if (std::cout.flush()) return kSuccess;
-    std::cout.clear();
-    std::cerr << "error: the result could not be written to standard output" << std::endl;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kSuccess;
+    std::clearerr(stdout);
+    ErrorLine("error: the result could not be written to standard output");
     return kOutput;
 }
 } // namespace
@@ -37,15 +44,15 @@ int RunCommandLine(int argc, char* argv[])
     const char* name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : kDefaultName;
     const bool limits = argc == 5 && std::strcmp(argv[1], "--limits") == 0;
     if (argc != 5) {
-        std::cerr << "usage: " << name << " TUR_T TUR_P CDR_P STX_T" << std::endl;
-        std::cerr << "       " << name << " --limits TUR_T TUR_P CDR_P" << std::endl;
+        ErrorLine("usage: ", name, " TUR_T TUR_P CDR_P STX_T");
+        ErrorLine("       ", name, " --limits TUR_T TUR_P CDR_P");
         return kUsage;
     }
 
     double values[4] = {0, 0, 0, 0};
     for (int arg = limits ? 2 : 1, slot = 0; arg <= 4; ++arg, ++slot) {
         if (!ParseNumber(argv[arg], values[slot])) {
-            std::cerr << "error: argument '" << argv[arg] << "' is not a number" << std::endl;
+            ErrorLine("error: argument '", argv[arg], "' is not a number");
             return kNotANumber;
         }
     }
@@ -58,15 +65,13 @@ int RunCommandLine(int argc, char* argv[])
 
     if (limits) {
         if (model.Limits()) {
-            const std::streamsize precision = std::cout.precision(17);
-            std::cout << model.CDR_TSAT << " " << model.TUR_TSAT << std::endl;
-            std::cout.precision(precision);
+            std::printf("%.17g %.17g\n", model.CDR_TSAT, model.TUR_TSAT);
             return Written();
         }
     } else if (model.Calculate()) {
         model.Snap();
         return Written();
     }
-    std::cerr << "error: " << model.Error << std::endl;
+    ErrorLine("error: ", model.Error.c_str());
     return kModel;
 }

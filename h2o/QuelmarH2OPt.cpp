@@ -1,6 +1,5 @@
 #include "QuelmarH2OPt.h"
 
-#include <iostream>
 #include <memory>
 
 #include "QuelmarH2OFluidRegion1.h"
@@ -173,15 +172,4 @@ void QuelmarH2OPt::Assign(QuelmarH2OPt other)
     F = other.F;
 }
 
-void QuelmarH2OPt::Print()
-{
-    std::cout << std::endl;
-    std::cout << "T (Temperature, C) = " << T - 273.15 << std::endl;
-    std::cout << "P (Pressure, bar) = " << 1e-05 * P << std::endl;
-    std::cout << "X (Fraction of steam, %) = " << 100 * X << std::endl;
-    std::cout << "V (Volume, m3.kg-1) = " << V << std::endl;
-    std::cout << "H (Enthalpy, kJ.kg-1) = " << 0.001 * H << std::endl;
-    std::cout << "S (Entropy, kJ.kg-1.K-1) = " << 0.001 * S << std::endl;
-    std::cout << "E (Exergy, kJ.kg-1) = " << 0.001 * E << std::endl;
-    std::cout << "F (Mass flow rate, kg.s-1) = " << F << std::endl;
-}
+// Print is defined in QuelmarH2OPtPrint.cpp.

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
 #include <string>
+
+#include "Capture.h"
 
 #include "Cogen.h"
 #include "CommandLine.h"
@@ -115,13 +115,9 @@ struct Captured {
 
 Captured RunInProcess(int argc, char* argv[])
 {
-    std::ostringstream out, err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    const int status = RunCommandLine(argc, argv);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    return {out.str(), err.str(), status};
+    int status = -1;
+    const CapturedStreams c = CaptureStandardStreams([&] { status = RunCommandLine(argc, argv); });
+    return {c.out, c.err, status};
 }
 
 TEST(CommandLine, MissingProgramNameUsesCogen)

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Capture.h"
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OFluidRegion4.h"
@@ -49,10 +48,7 @@ TEST(Point, DefaultValues)
 
 TEST(Point, PrintListsTheDefaultPointInDisplayUnits)
 {
-    std::ostringstream out;
-    std::streambuf* old = std::cout.rdbuf(out.rdbuf());
-    QuelmarH2OPt().Print();
-    std::cout.rdbuf(old);
+    const CapturedStreams out = CaptureStandardStreams([] { QuelmarH2OPt().Print(); });
     EXPECT_EQ("\n"
               "T (Temperature, C) = 25\n"
               "P (Pressure, bar) = 1\n"
@@ -62,7 +58,7 @@ TEST(Point, PrintListsTheDefaultPointInDisplayUnits)
               "S (Entropy, kJ.kg-1.K-1) = 0\n"
               "E (Exergy, kJ.kg-1) = 0\n"
               "F (Mass flow rate, kg.s-1) = 1\n",
-              out.str());
+              out.out);
 }
 
 // A setter that fails writes exactly its inputs (and, on the wet path, the
