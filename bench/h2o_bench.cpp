@@ -1,4 +1,8 @@
 // Benchmarks of the property library and of the cogeneration model.
+//
+// Every benchmark cycles through 64 slightly different inputs, more than the
+// library keeps of recent evaluations, so that each iteration computes
+// afresh as a single run of cogen does.
 #include <benchmark/benchmark.h>
 
 #include "Cogen.h"
@@ -11,146 +15,117 @@
 
 namespace {
 
-void Region1Compute(benchmark::State& state)
-{
-    QuelmarH2OFluidRegion1 region;
-    double T = 450;
-    for (auto _ : state) {
-        region.Compute(T, 5e6);
-        benchmark::DoNotOptimize(region.H);
-        T = T == 450 ? 450.5 : 450; // defeat any caching of repeated arguments
-    }
-}
-BENCHMARK(Region1Compute);
+// The k-th of 64 inputs around x, spaced by a relative 1e-7.
+double Around(double x, int k) { return x * (1 + 1e-7 * (k % 64)); }
 
-void Region2Compute(benchmark::State& state)
+template <class Region>
+void Compute(benchmark::State& state, double T, double P)
 {
-    QuelmarH2OFluidRegion2 region;
-    double T = 700;
+    Region region;
+    int k = 0;
     for (auto _ : state) {
-        region.Compute(T, 5e6);
+        region.Compute(Around(T, k++), P);
         benchmark::DoNotOptimize(region.H);
-        T = T == 700 ? 700.5 : 700;
     }
 }
+void Region1Compute(benchmark::State& state) { Compute<QuelmarH2OFluidRegion1>(state, 450, 5e6); }
+void Region2Compute(benchmark::State& state) { Compute<QuelmarH2OFluidRegion2>(state, 700, 5e6); }
+BENCHMARK(Region1Compute);
 BENCHMARK(Region2Compute);
 
 // Refined temperatures: the targets are states of the region itself.
-void Region1T_HP(benchmark::State& state)
+template <class Region, bool ByEnthalpy>
+void Refine(benchmark::State& state, double T, double P)
 {
-    const QuelmarH2OFluidRegion1 target(450, 5e6);
-    QuelmarH2OFluidRegion1 region;
-    for (auto _ : state) benchmark::DoNotOptimize(region.T_HP(target.H, 5e6));
+    Region region;
+    int k = 0;
+    for (auto _ : state) {
+        const Region target(Around(T, k++), P);
+        benchmark::DoNotOptimize(ByEnthalpy ? region.T_HP(target.H, P) : region.T_SP(target.S, P));
+    }
 }
+void Region1T_HP(benchmark::State& state) { Refine<QuelmarH2OFluidRegion1, true>(state, 450, 5e6); }
+void Region1T_SP(benchmark::State& state) { Refine<QuelmarH2OFluidRegion1, false>(state, 450, 5e6); }
+void Region2T_HP(benchmark::State& state) { Refine<QuelmarH2OFluidRegion2, true>(state, 700, 5e6); }
+void Region2T_SP(benchmark::State& state) { Refine<QuelmarH2OFluidRegion2, false>(state, 700, 5e6); }
 BENCHMARK(Region1T_HP);
-
-void Region1T_SP(benchmark::State& state)
-{
-    const QuelmarH2OFluidRegion1 target(450, 5e6);
-    QuelmarH2OFluidRegion1 region;
-    for (auto _ : state) benchmark::DoNotOptimize(region.T_SP(target.S, 5e6));
-}
 BENCHMARK(Region1T_SP);
-
-void Region2T_HP(benchmark::State& state)
-{
-    const QuelmarH2OFluidRegion2 target(700, 5e6);
-    QuelmarH2OFluidRegion2 region;
-    for (auto _ : state) benchmark::DoNotOptimize(region.T_HP(target.H, 5e6));
-}
 BENCHMARK(Region2T_HP);
-
-void Region2T_SP(benchmark::State& state)
-{
-    const QuelmarH2OFluidRegion2 target(700, 5e6);
-    QuelmarH2OFluidRegion2 region;
-    for (auto _ : state) benchmark::DoNotOptimize(region.T_SP(target.S, 5e6));
-}
 BENCHMARK(Region2T_SP);
 
 void RegionByEnthalpy(benchmark::State& state)
 {
     const QuelmarH2OFluidRegionIndex index;
-    for (auto _ : state) benchmark::DoNotOptimize(index.R_HP(2500e3, 1e5));
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(index.R_HP(2500e3, Around(1e5, k++)));
 }
 BENCHMARK(RegionByEnthalpy);
 
 void RegionByEntropy(benchmark::State& state)
 {
     const QuelmarH2OFluidRegionIndex index;
-    for (auto _ : state) benchmark::DoNotOptimize(index.R_SP(7000, 1e5));
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(index.R_SP(7000, Around(1e5, k++)));
 }
 BENCHMARK(RegionByEntropy);
 
-void PointSetTP(benchmark::State& state)
+// One setter of the state point around (x, y).
+template <bool (QuelmarH2OPt::*Setter)(double, double)>
+void Set(benchmark::State& state, double x, double y)
 {
     QuelmarH2OPt point;
-    for (auto _ : state) benchmark::DoNotOptimize(point.Set_TP(673.15, 4e6));
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize((point.*Setter)(Around(x, k), Around(y, k)));
+        ++k;
+    }
 }
+void PointSetTP(benchmark::State& state) { Set<&QuelmarH2OPt::Set_TP>(state, 673.15, 4e6); }
+void PointSetHPSuperheated(benchmark::State& state) { Set<&QuelmarH2OPt::Set_HP>(state, 3000e3, 1e6); }
+void PointSetHPWet(benchmark::State& state) { Set<&QuelmarH2OPt::Set_HP>(state, 2000e3, 1e4); }
+void PointSetSPSuperheated(benchmark::State& state) { Set<&QuelmarH2OPt::Set_SP>(state, 7000, 1e6); }
+void PointSetSPWet(benchmark::State& state) { Set<&QuelmarH2OPt::Set_SP>(state, 6000, 1e4); }
+void PointSetTX(benchmark::State& state) { Set<&QuelmarH2OPt::Set_TX>(state, 400, 0.5); }
+void PointSetPX(benchmark::State& state) { Set<&QuelmarH2OPt::Set_PX>(state, 1e5, 0.5); }
 BENCHMARK(PointSetTP);
-
-void PointSetHPSuperheated(benchmark::State& state)
-{
-    QuelmarH2OPt point;
-    for (auto _ : state) benchmark::DoNotOptimize(point.Set_HP(3000e3, 1e6));
-}
 BENCHMARK(PointSetHPSuperheated);
-
-void PointSetHPWet(benchmark::State& state)
-{
-    QuelmarH2OPt point;
-    for (auto _ : state) benchmark::DoNotOptimize(point.Set_HP(2000e3, 1e4));
-}
 BENCHMARK(PointSetHPWet);
-
-void PointSetSP(benchmark::State& state)
-{
-    QuelmarH2OPt point;
-    for (auto _ : state) benchmark::DoNotOptimize(point.Set_SP(7000, 1e6));
-}
-BENCHMARK(PointSetSP);
-
-void PointSetPX(benchmark::State& state)
-{
-    QuelmarH2OPt point;
-    for (auto _ : state) benchmark::DoNotOptimize(point.Set_PX(1e5, 0.5));
-}
+BENCHMARK(PointSetSPSuperheated);
+BENCHMARK(PointSetSPWet);
+BENCHMARK(PointSetTX);
 BENCHMARK(PointSetPX);
 
-void PointSetTX(benchmark::State& state)
+// An expansion of superheated steam from 400 C, 40 bar into wet steam at
+// 0.1 bar, and one that stays superheated (40 bar to 4 bar).
+void Process(benchmark::State& state, double ratio)
 {
-    QuelmarH2OPt point;
-    for (auto _ : state) benchmark::DoNotOptimize(point.Set_TX(400, 0.5));
+    QuelmarH2OComex stage(ratio, 0.88);
+    int k = 0;
+    for (auto _ : state) {
+        stage.Inlet.Set_TP(Around(673.15, k), Around(4e6, k));
+        ++k;
+        benchmark::DoNotOptimize(stage.Process());
+    }
 }
-BENCHMARK(PointSetTX);
+BENCHMARK_CAPTURE(Process, into_wet_steam, 0.1 / 40);
+BENCHMARK_CAPTURE(Process, superheated, 0.1);
 
-void StageProcess(benchmark::State& state)
-{
-    QuelmarH2OComex stage(0.05, 0.88);
-    stage.Inlet.Set_TP(673.15, 4e6);
-    for (auto _ : state) benchmark::DoNotOptimize(stage.Process());
-}
-BENCHMARK(StageProcess);
-
-// One Calculate as a run of cogen does it: the inputs alternate with a
-// slightly different set, so that no evaluation kept from the previous
-// iteration (same temperature and pressure) is found again.
+// One Calculate as a run of cogen does it.
 void CogenCalculate(benchmark::State& state, double turT, double turP, double cdrP, double stxT)
 {
     Cogen model;
-    const double inputs[2][4] = {{turT, turP, cdrP, stxT}, {turT + 1e-6, turP * (1 - 1e-9), cdrP * (1 + 1e-9), stxT - 1e-6}};
     int k = 0;
     for (auto _ : state) {
-        model.TUR_T = inputs[k][0];
-        model.TUR_P = inputs[k][1];
-        model.CDR_P = inputs[k][2];
-        model.STX_T = inputs[k][3];
-        k = 1 - k;
+        model.TUR_T = turT;
+        model.TUR_P = turP * (1 - 1e-9 * (k % 64));
+        model.CDR_P = Around(cdrP, k);
+        model.STX_T = stxT * (1 - 1e-7 * (k % 64));
+        ++k;
         if (!model.Calculate()) state.SkipWithError(model.Error.c_str());
     }
 }
 BENCHMARK_CAPTURE(CogenCalculate, typical, 400, 40, 0.1, 120)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CogenCalculate, slowest, 350.1, 165.292, 0.05, 349.999)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CogenCalculate, slowest, 350.1, 165.292, 0.05, 349.9)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
