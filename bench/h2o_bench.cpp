@@ -110,16 +110,18 @@ void Process(benchmark::State& state, double ratio)
 BENCHMARK_CAPTURE(Process, into_wet_steam, 0.1 / 40);
 BENCHMARK_CAPTURE(Process, superheated, 0.1);
 
-// One Calculate as a run of cogen does it.
+// One Calculate as a run of cogen does it. The condenser pressure varies:
+// the slowest inputs lie next to the admissibility limit a * b < 1, which a
+// change of the inlet or extraction conditions can cross.
 void CogenCalculate(benchmark::State& state, double turT, double turP, double cdrP, double stxT)
 {
     Cogen model;
     int k = 0;
     for (auto _ : state) {
         model.TUR_T = turT;
-        model.TUR_P = turP * (1 - 1e-9 * (k % 64));
+        model.TUR_P = turP;
         model.CDR_P = Around(cdrP, k);
-        model.STX_T = stxT * (1 - 1e-7 * (k % 64));
+        model.STX_T = stxT;
         ++k;
         if (!model.Calculate()) state.SkipWithError(model.Error.c_str());
     }
