@@ -29,6 +29,9 @@ if(COGEN_SANITIZE OR COGEN_FUZZ)
   # division by zero is left out on purpose: IEEE 754 defines it and the
   # property equations take any double (1 / 0 is inf, not a fault).
   set(COGEN_SANITIZERS address,undefined,float-cast-overflow)
+  # The sanitizer runtimes need a dynamically linked program: a build that
+  # offers a static cogen (COGEN_STATIC) gets the dynamic one here.
+  set(COGEN_STATIC OFF CACHE BOOL "Link the cogen executable statically" FORCE)
   target_compile_options(cogen_flags INTERFACE
     -fsanitize=${COGEN_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
   target_link_options(cogen_flags INTERFACE -fsanitize=${COGEN_SANITIZERS} -fno-sanitize-recover=all)

@@ -1,7 +1,8 @@
 // Fuzz target over argument vectors: the input, split at its NUL bytes into
 // up to six strings, is argv (argv[0] included; an empty input is argc 0).
-// The front end runs in process with both standard streams captured, and
-// every outcome must keep the front end's promises:
+// The front end runs in process with file descriptors 1 and 2 captured, so
+// whatever writes to them (iostreams or stdio) is seen, and every outcome
+// must keep the front end's promises:
 //
 //   - the exit status is 0, 1, 2 or 3 (4 needs a failing stdout);
 //   - on failure nothing is written to standard output, and standard error
@@ -10,13 +11,17 @@
 //   - on success standard error is empty and standard output holds exactly
 //     one line of two numbers: a and b, or the two saturation temperatures;
 //   - std::cout's format and state are as before the run.
+#include <sanitizer/common_interface_defs.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,44 @@
 namespace {
 
 const std::size_t kMaxStrings = 6;
+
+// A memory file that stands in for one standard file descriptor while the
+// front end runs.
+class Capture {
+public:
+    explicit Capture(int fd) : fd_(fd), file_(memfd_create(fd == 1 ? "stdout" : "stderr", 0)), saved_(-1)
+    {
+        FUZZ_CHECK(file_ >= 0);
+    }
+    void Begin()
+    {
+        FUZZ_CHECK(ftruncate(file_, 0) == 0 && lseek(file_, 0, SEEK_SET) == 0);
+        saved_ = dup(fd_);
+        FUZZ_CHECK(saved_ >= 0 && dup2(file_, fd_) == fd_);
+    }
+    std::string End()
+    {
+        FUZZ_CHECK(dup2(saved_, fd_) == fd_ && close(saved_) == 0);
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        FUZZ_CHECK(lseek(file_, 0, SEEK_SET) == 0);
+        while ((n = read(file_, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        FUZZ_CHECK(n == 0);
+        return text;
+    }
+
+private:
+    int fd_, file_, saved_;
+};
+
+void FlushAll()
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -53,6 +96,16 @@ bool TwoNumbers(const std::string& line, double& x, double& y)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Sanitizer reports go to the real standard error even while the front
+    // end's is captured.
+    const int reports = dup(2);
+    FUZZ_CHECK(reports >= 0);
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reports)));
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::string> strings;
@@ -72,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     const int argc = static_cast<int>(strings.size());
 
-    std::ostringstream out, err;
-    std::streambuf* const oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* const oldErr = std::cerr.rdbuf(err.rdbuf());
+    static Capture out(1), err(2);
+    FlushAll();
+    out.Begin();
+    err.Begin();
     const int status = RunCommandLine(argc, argv.data());
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    const std::string o = out.str(), e = err.str();
+    FlushAll();
+    const std::string e = err.End(), o = out.End();
 
     FUZZ_CHECK(status >= 0 && status <= 3);
     FUZZ_CHECK(std::cout.good() && std::cerr.good());
@@ -104,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1: {
         FUZZ_CHECK(argc != 5);
-        const std::string name = argc > 0 ? strings[0].c_str() : "cogen";
+        const std::string name = argc > 0 ? strings[0] : "cogen";
         FUZZ_CHECK(e == "usage: " + name + " TUR_T TUR_P CDR_P STX_T\n       " + name +
                             " --limits TUR_T TUR_P CDR_P\n");
         break;
@@ -115,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(StartsWith(e, prefix) && EndsWith(e, suffix));
         const std::string quoted = e.substr(prefix.size(), e.size() - prefix.size() - suffix.size());
         bool found = false;
-        for (int i = limits ? 2 : 1; i < 5; ++i) found = found || quoted == strings[static_cast<std::size_t>(i)].c_str();
+        for (int i = limits ? 2 : 1; i < 5; ++i) found = found || quoted == strings[static_cast<std::size_t>(i)];
         FUZZ_CHECK(found);
         break;
     }
