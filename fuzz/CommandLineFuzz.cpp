@@ -1,0 +1,182 @@
+// Fuzz target over argument vectors: the input, split at its NUL bytes into
+// up to six strings, is argv (argv[0] included; an empty input is argc 0).
+// The front end runs in process with file descriptors 1 and 2 captured, so
+// whatever writes to them (iostreams or stdio) is seen, and every outcome
+// must keep the front end's promises:
+//
+//   - the exit status is 0, 1, 2 or 3 (4 needs a failing stdout);
+//   - on failure nothing is written to standard output, and standard error
+//     holds the usage text (1), the not-a-number line quoting one of the
+//     arguments (2) or exactly one "error: ..." line (3);
+//   - on success standard error is empty and standard output holds exactly
+//     one line of two numbers: a and b, or the two saturation temperatures;
+//   - std::cout's format and state are as before the run.
+#include <sanitizer/common_interface_defs.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "FuzzCheck.h"
+
+namespace {
+
+const std::size_t kMaxStrings = 6;
+
+// A memory file that stands in for one standard file descriptor while the
+// front end runs.
+class Capture {
+public:
+    explicit Capture(int fd) : fd_(fd), file_(memfd_create(fd == 1 ? "stdout" : "stderr", 0)), saved_(-1)
+    {
+        FUZZ_CHECK(file_ >= 0);
+    }
+    void Begin()
+    {
+        FUZZ_CHECK(ftruncate(file_, 0) == 0 && lseek(file_, 0, SEEK_SET) == 0);
+        saved_ = dup(fd_);
+        FUZZ_CHECK(saved_ >= 0 && dup2(file_, fd_) == fd_);
+    }
+    std::string End()
+    {
+        FUZZ_CHECK(dup2(saved_, fd_) == fd_ && close(saved_) == 0);
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        FUZZ_CHECK(lseek(file_, 0, SEEK_SET) == 0);
+        while ((n = read(file_, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        FUZZ_CHECK(n == 0);
+        return text;
+    }
+
+private:
+    int fd_, file_, saved_;
+};
+
+void FlushAll()
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The two numbers of a result line "x y\n", each read completely by strtod.
+bool TwoNumbers(const std::string& line, double& x, double& y)
+{
+    if (line.empty() || line.back() != '\n' || line.find('\n') != line.size() - 1) return false;
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || line.find(' ', space + 1) != std::string::npos) return false;
+    const std::string first = line.substr(0, space), second = line.substr(space + 1, line.size() - space - 2);
+    char* end = nullptr;
+    x = std::strtod(first.c_str(), &end);
+    if (first.empty() || *end != '\0') return false;
+    y = std::strtod(second.c_str(), &end);
+    return !second.empty() && *end == '\0';
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Sanitizer reports go to the real standard error even while the front
+    // end's is captured.
+    const int reports = dup(2);
+    FUZZ_CHECK(reports >= 0);
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reports)));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> strings;
+    if (size > 0) {
+        const char* text = reinterpret_cast<const char*>(data);
+        std::size_t start = 0;
+        while (strings.size() < kMaxStrings) {
+            const void* nul = std::memchr(text + start, '\0', size - start);
+            const std::size_t end = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
+            strings.emplace_back(text + start, end - start);
+            if (!nul) break;
+            start = end + 1;
+        }
+    }
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(&s[0]);
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(strings.size());
+
+    static Capture out(1), err(2);
+    FlushAll();
+    out.Begin();
+    err.Begin();
+    const int status = RunCommandLine(argc, argv.data());
+    FlushAll();
+    const std::string e = err.End(), o = out.End();
+
+    FUZZ_CHECK(status >= 0 && status <= 3);
+    FUZZ_CHECK(std::cout.good() && std::cerr.good());
+    FUZZ_CHECK(std::cout.precision() == 6 && std::cout.flags() == (std::ios_base::skipws | std::ios_base::dec));
+    if (status != 0) FUZZ_CHECK(o.empty());
+
+    const bool limits = argc == 5 && strings[1] == "--limits";
+    switch (status) {
+    case 0: {
+        FUZZ_CHECK(argc == 5);
+        FUZZ_CHECK(e.empty());
+        double x = 0, y = 0;
+        FUZZ_CHECK(TwoNumbers(o, x, y));
+        FUZZ_CHECK(std::isfinite(x) && std::isfinite(y));
+        if (limits) {
+            // Saturation temperatures (C) at the condenser and inlet pressures.
+            FUZZ_CHECK(0 < x && x <= y && y < 351);
+        } else {
+            // a and b, 6 significant digits: 0 < a < 1 may round to 1.
+            FUZZ_CHECK(0 < x && x <= 1 && 0 < y);
+        }
+        break;
+    }
+    case 1: {
+        FUZZ_CHECK(argc != 5);
+        const std::string name = argc > 0 ? strings[0] : "cogen";
+        FUZZ_CHECK(e == "usage: " + name + " TUR_T TUR_P CDR_P STX_T\n       " + name +
+                            " --limits TUR_T TUR_P CDR_P\n");
+        break;
+    }
+    case 2: {
+        FUZZ_CHECK(argc == 5);
+        const std::string prefix = "error: argument '", suffix = "' is not a number\n";
+        FUZZ_CHECK(StartsWith(e, prefix) && EndsWith(e, suffix));
+        const std::string quoted = e.substr(prefix.size(), e.size() - prefix.size() - suffix.size());
+        bool found = false;
+        for (int i = limits ? 2 : 1; i < 5; ++i) found = found || quoted == strings[static_cast<std::size_t>(i)];
+        FUZZ_CHECK(found);
+        break;
+    }
+    case 3:
+        FUZZ_CHECK(argc == 5);
+        FUZZ_CHECK(StartsWith(e, "error: ") && e.size() > 8);
+        FUZZ_CHECK(e.back() == '\n' && e.find('\n') == e.size() - 1);
+        break;
+    }
+    return 0;
+}
