@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <tuple>
 
 #include "Digits.h"
+#include "RoundTrip.h"
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion4.h"
 
@@ -70,22 +70,7 @@ TEST(Region1, RefinementRoundTripsOverTheRegion)
     for (double T = 273.15; T <= 623.15; T += 7.0) {
         for (double P : {0.01e6, 0.1e6, 1e6, 5e6, 10e6, 16.5e6, 20e6, 50e6, 100e6}) {
             if (P < region4.P_TX(T, 0)) continue; // steam
-            const QuelmarH2OFluidRegion1 state(T, P);
-            QuelmarH2OFluidRegion1 region;
-            const double tH = region.T_HP(state.H, P);
-            const double tS = region.T_SP(state.S, P);
-            const QuelmarH2OFluidRegion1 atH(tH, P), atS(tS, P);
-            for (const auto& [t, miss, backward] :
-                 {std::tuple(tH, std::fabs(atH.H - state.H), region.TB_HP(state.H, P)),
-                  std::tuple(tS, std::fabs(atS.S - state.S), region.TB_SP(state.S, P))}) {
-                ++total;
-                if (miss < 1e-9) {
-                    ++found;
-                    EXPECT_LE(std::fabs(t - T), 1e-9) << T << " K, " << P << " Pa";
-                } else {
-                    EXPECT_EQ(backward, t) << T << " K, " << P << " Pa";
-                }
-            }
+            CheckRoundTrip<QuelmarH2OFluidRegion1>(T, P, found, total);
         }
     }
     EXPECT_GT(found, total * 9 / 10);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <tuple>
 
 #include "Digits.h"
+#include "RoundTrip.h"
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
@@ -147,22 +147,7 @@ TEST(Region2, RefinementRoundTripsOverTheRegion)
         const double Ts = region4.T_PX(P, 0);
         for (double T : {Ts, Ts + 0.01, Ts + 1, 400.0, 700.0, 900.0, 1073.15}) {
             if (T < Ts || (P > p623 && T < 863.15)) continue; // not region 2
-            const QuelmarH2OFluidRegion2 state(T, P);
-            QuelmarH2OFluidRegion2 region;
-            const double tH = region.T_HP(state.H, P);
-            const double tS = region.T_SP(state.S, P);
-            const QuelmarH2OFluidRegion2 atH(tH, P), atS(tS, P);
-            for (const auto& [t, miss, backward] :
-                 {std::tuple(tH, std::fabs(atH.H - state.H), region.TB_HP(state.H, P)),
-                  std::tuple(tS, std::fabs(atS.S - state.S), region.TB_SP(state.S, P))}) {
-                ++total;
-                if (miss < 1e-9) {
-                    ++found;
-                    EXPECT_LE(std::fabs(t - T), 1e-9) << T << " K, " << P << " Pa";
-                } else {
-                    EXPECT_EQ(backward, t) << T << " K, " << P << " Pa";
-                }
-            }
+            CheckRoundTrip<QuelmarH2OFluidRegion2>(T, P, found, total);
         }
     }
     EXPECT_GT(found, total * 9 / 10);
