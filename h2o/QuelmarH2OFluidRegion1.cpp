@@ -103,16 +103,17 @@ const Region1Exponents& Exponents()
     return exponents;
 }
 
-// The region-1 equation at one pressure, evaluated at one temperature after
-// another, for the quantities asked. The sums are those of Eq. 7 term by
-// term in table order, each term formed as n * (7.1 - pi)^I * (tau - 1.222)^J
-// (or its derivative), from powers taken once per pressure (7.1 - pi, kept
-// for the next evaluation at the same pressure) or once per temperature.
+// Per thread: the powers of (7.1 - pi) at the last pressure evaluated.
 thread_local QuelmarH2OLast<APowers> lastPressure;
 
 // Recent full evaluations (V, H, S) by (T, P).
 thread_local QuelmarH2OMemo<8, 3> recent;
 
+// The region-1 equation at one pressure, evaluated at one temperature after
+// another, for the quantities asked. The sums are those of Eq. 7 term by
+// term in table order, each term formed as n * (7.1 - pi)^I * (tau - 1.222)^J
+// (or its derivative), from powers taken once per pressure (7.1 - pi, kept
+// for the next evaluation at the same pressure) or once per temperature.
 class Region1Equation {
 public:
     enum Quantities { kEnthalpy, kEntropy, kAll };
@@ -172,10 +173,7 @@ double QuelmarH2OFluidRegion1::TB_HP(double H, double P) const
     const double h = H / 1000;
     const double pi = p / 1;
     const double eta = h / 2500;
-    double theta = 0;
-    for (int i = 0; i < 20; ++i)
-        theta += Table6N[i] * std::pow(pi, Table6I[i]) * std::pow(1 + eta, Table6J[i]);
-    return theta;
+    return BackwardSum(Table6N, Table6I, Table6J, pi, 1 + eta);
 }
 
 // Eq. 13: T(p, s) with p* = 1 MPa, s* = 1 kJ/(kg K), T* = 1 K.
@@ -184,10 +182,7 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
     const double p = P / 1000000;
     const double sigma = S / 1000;
     const double pi = p / 1;
-    double theta = 0;
-    for (int i = 0; i < 20; ++i)
-        theta += Table8N[i] * std::pow(pi, Table8I[i]) * std::pow(2 + sigma, Table8J[i]);
-    return theta;
+    return BackwardSum(Table8N, Table8I, Table8J, pi, 2 + sigma);
 }
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)

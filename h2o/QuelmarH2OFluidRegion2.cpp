@@ -223,17 +223,6 @@ const double kP2a = 4.0;                 // MPa: p <= 4 is subregion 2a
 const double kP2bcLow = 6.546699678;     // MPa: below, h_2bc is not needed
 const double kS2bc = 5.85;               // kJ/(kg K): s >= 5.85 is subregion 2b
 
-// One backward sum: sum of n_i * x^I_i * y^J_i in table order.
-template <int Rows>
-double BackwardSum(const double (&n)[Rows], const double (&I)[Rows], const double (&J)[Rows],
-                   double x, double y)
-{
-    double sum = 0;
-    for (int i = 0; i < Rows; ++i)
-        sum += n[i] * std::pow(x, I[i]) * std::pow(y, J[i]);
-    return sum;
-}
-
 double SaturationTemperature(double P)
 {
     auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
@@ -270,11 +259,7 @@ const Region2Exponents& Exponents()
     return exponents;
 }
 
-// The region-2 equation at one pressure, evaluated at one temperature after
-// another, for the quantities asked. The sums are those of Eqs. 16 and 17
-// term by term in table order, each term formed as n * pi^I * (tau - 0.5)^J
-// (or its derivative), from powers taken once per pressure (pi, kept for the
-// next evaluation at the same pressure) or once per temperature (tau).
+// Per thread: the pressure terms of the last pressure evaluated.
 struct PressureTerms {
     PiPowers piPow;
     double logPi;
@@ -284,6 +269,11 @@ thread_local QuelmarH2OLast<PressureTerms> lastPressure;
 // Recent full evaluations (V, H, S) by (T, P).
 thread_local QuelmarH2OMemo<8, 3> recent;
 
+// The region-2 equation at one pressure, evaluated at one temperature after
+// another, for the quantities asked. The sums are those of Eqs. 16 and 17
+// term by term in table order, each term formed as n * pi^I * (tau - 0.5)^J
+// (or its derivative), from powers taken once per pressure (pi, kept for the
+// next evaluation at the same pressure) or once per temperature (tau).
 class Region2Equation {
 public:
     enum Quantities { kEnthalpy, kEntropy, kAll };

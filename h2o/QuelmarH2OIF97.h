@@ -5,6 +5,8 @@
 // tables, numbered as in the standard and held as parallel arrays in the
 // standard's row order (coefficients N, exponents I and J), and the boundary
 // equations. Each is defined in the source file of the class that uses it.
+#include <cmath>
+
 namespace QuelmarH2OIF97 {
 
 // Region 1 (QuelmarH2OFluidRegion1.cpp)
@@ -32,6 +34,17 @@ double B23_T(double p);
 // B2bc boundary, enthalpy form (Eq. 21): h in kJ/kg for p in MPa
 // (QuelmarH2OFluidRegion2.cpp).
 double B2bc_H(double p);
+
+// A backward-equation sum: n_i * x^I_i * y^J_i over the rows in table order,
+// each term formed as (n * first power) * second power.
+template <int Rows>
+double BackwardSum(const double (&n)[Rows], const double (&I)[Rows], const double (&J)[Rows], double x, double y)
+{
+    double sum = 0;
+    for (int i = 0; i < Rows; ++i)
+        sum += n[i] * std::pow(x, I[i]) * std::pow(y, J[i]);
+    return sum;
+}
 
 } // namespace QuelmarH2OIF97
 

@@ -34,19 +34,17 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     double hi = lo + 10;
     double mid = 0.5 * (hi + lo);
 
-    const double dLo0 = Y - property(lo);
-    if (within(dLo0)) return found(lo);
+    double dLo = Y - property(lo);
+    if (within(dLo)) return found(lo);
     double dMid = Y - property(mid);
     if (within(dMid)) return found(mid);
-    const double dHi0 = Y - property(hi);
-    if (within(dHi0)) return found(hi);
-    double dLo = dLo0, dHi = dHi0;
+    double dHi = Y - property(hi);
+    if (within(dHi)) return found(hi);
 
-    // The upper end as it was when the last iteration looked at it.
-    double hiLooked = hi;
+    // The bracket as the last iteration looked at it.
+    double loLooked = lo, hiLooked = hi;
     for (long count = 0; count < maxIterations; ++count) {
-        const double loBefore = lo;
-        const double hiBefore = hi;
+        loLooked = lo;
         hiLooked = hi;
         if (dLo * dMid < 0) {
             hi = mid;
@@ -60,7 +58,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
         // The bracket has reached two neighbouring doubles: every further
         // iteration would repeat this one unchanged up to the iteration limit,
         // which ends without a result. Give up now with the same outcome.
-        if (lo == loBefore && hi == hiBefore) break;
+        if (lo == loLooked && hi == hiLooked) break;
         if (count + 1 == maxIterations) break;
 
         mid = 0.5 * (hi + lo);
