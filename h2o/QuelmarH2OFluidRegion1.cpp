@@ -1,5 +1,6 @@
 #include "QuelmarH2OFluidRegion1.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "QuelmarH2OTemperatureRefinement.h"
@@ -138,6 +139,57 @@ public:
         }
     }
 
+    // The same sums as At (bit for bit) for enthalpy or entropy, with the
+    // slope of the compared property and a bound on its rounding error such
+    // that the bounds at lo and at hi, added, hold at every temperature of
+    // [lo, hi] (see QuelmarH2OTemperatureRefinement.h): the terms'
+    // magnitudes are those at T, the T-dependent error factors their largest
+    // over the bracket (tau at lo; the relative error of the base
+    // tau - 1.222, (tau / b + 1) u, at hi).
+    void AtWithBounds(double T, Quantities q, double lo, double hi)
+    {
+        const double u = DBL_EPSILON / 2, w = kQuelmarH2OPowerError;
+        T_ = T;
+        tau_ = kTStar / T;
+        const double b = tau_ - 1.222;
+        bPow_.Fill(b, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
+        const double tauMax = kTStar / lo, bMin = kTStar / hi - 1.222;
+        g_ = gPi_ = gTau_ = 0;
+        double gAbs = 0, gErr = 0, gTauAbs = 0, gTauErr = 0, gTauTauB = 0;
+        for (int i = 0; i < 34; ++i) {
+            const double n = Table2N[i], J = Table2J[i];
+            const int iI = e_.I[i], iJ = e_.J[i];
+            if (q != kEnthalpy) {
+                const double t = n * aPow_[iI] * bPow_[iJ];
+                g_ += t;
+                gAbs += std::fabs(t);
+                gErr += std::fabs(t) * (2 * u + 2 * w);
+            }
+            const double t = n * aPow_[iI] * J * bPow_[iJ - 1];
+            gTau_ += t;
+            gTauAbs += std::fabs(t);
+            gTauErr += std::fabs(t) * (3 * u + 2 * w);
+            gTauTauB += t * (J - 1);
+        }
+        const bool bounded = lo > 0 && bMin > 0 && std::isfinite(tauMax);
+        // gamma_tau and gamma with the summation error of 34 terms; h is
+        // 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
+        // roundings with tau's; s = 1000 R (tau gamma_tau - gamma).
+        const double eGTau = gTauErr + 33 * u * gTauAbs, eG = gErr + 33 * u * gAbs;
+        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
+        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
+        errorS_ = bounded ? kQuelmarH2OBoundSafety *
+                                (1000 * kR * (tauMax * eGTau + 2 * u * tauMax * std::fabs(gTau_) + eG + u * sR) +
+                                 2 * u * std::fabs(S))
+                          : HUGE_VAL;
+        // dh/dT = -1000 R T* gamma_tautau tau / T and ds/dT = (dh/dT) / T.
+        slopeH_ = -1000 * kR * kTStar * (gTauTauB / b) * tau_ / T;
+        slopeS_ = slopeH_ / T;
+    }
+
+    double Slope(Quantities q) const { return q == kEnthalpy ? slopeH_ : slopeS_; }
+    double ErrorBound(Quantities q) const { return q == kEnthalpy ? errorH_ : errorS_; }
+
     double Volume() const { return pi_ * gPi_ * kR * T_ / p_ / 1000; }
     double Enthalpy() const { return 1000 * (tau_ * gTau_ * kR * T_); }
     double Entropy() const { return 1000 * (kR * (tau_ * gTau_ - g_)); }
@@ -147,6 +199,7 @@ private:
     const double p_, pi_;
     double T_ = 0, tau_ = 0;
     double g_ = 0, gPi_ = 0, gTau_ = 0;
+    double slopeH_ = 0, slopeS_ = 0, errorH_ = HUGE_VAL, errorS_ = HUGE_VAL;
     APowers aPow_;
     BPowers bPow_;
 };

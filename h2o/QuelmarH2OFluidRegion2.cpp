@@ -1,5 +1,6 @@
 #include "QuelmarH2OFluidRegion2.h"
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -316,6 +317,86 @@ public:
         }
     }
 
+    // The same sums as At (bit for bit) for enthalpy or entropy, with the
+    // slope of the compared property and a bound on its rounding error such
+    // that the bounds at lo and at hi, added, hold at every temperature of
+    // [lo, hi] (see QuelmarH2OTemperatureRefinement.h): the terms'
+    // magnitudes are those at T, the T-dependent error factors their largest
+    // over the bracket (tau at lo; the relative error of the base tau - 0.5,
+    // (tau / b + 1) u, at hi; that of tau is u).
+    void AtWithBounds(double T, Quantities q, double lo, double hi)
+    {
+        const double u = DBL_EPSILON / 2, w = kQuelmarH2OPowerError;
+        T_ = T;
+        tau_ = kTStar / T;
+        const double b = tau_ - 0.5;
+        bPow_.Fill(b, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
+        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : e_.tauAll);
+        const double tauMax = kTStar / lo, bMin = kTStar / hi - 0.5;
+
+        // Residual part, Eq. 17.
+        gr_ = grPi_ = grTau_ = 0;
+        double grAbs = 0, grErr = 0, grTauAbs = 0, grTauErr = 0, grTauTauB = 0;
+        for (int i = 0; i < 43; ++i) {
+            const double n = Table11N[i], J = Table11J[i];
+            const int iI = e_.I[i], iJ = e_.J[i];
+            if (q != kEnthalpy) {
+                const double t = n * piPow_[iI] * bPow_[iJ];
+                gr_ += t;
+                grAbs += std::fabs(t);
+                grErr += std::fabs(t) * (2 * u + 2 * w);
+            }
+            const double t = n * piPow_[iI] * J * bPow_[iJ - 1];
+            grTau_ += t;
+            grTauAbs += std::fabs(t);
+            grTauErr += std::fabs(t) * (3 * u + 2 * w);
+            grTauTauB += t * (J - 1);
+        }
+
+        // Ideal-gas part, Eq. 16.
+        go_ = logPi_;
+        goTau_ = 0;
+        double goAbs = std::fabs(logPi_), goErr = w * std::fabs(logPi_), goTauAbs = 0, goTauErr = 0;
+        double goTauTauTau = 0;
+        for (int i = 0; i < 9; ++i) {
+            const double n = Table10N[i], J = Table10J[i];
+            if (q != kEnthalpy) {
+                const double t = n * tauPow_[e_.J0[i]];
+                go_ += t;
+                goAbs += std::fabs(t);
+                goErr += std::fabs(t) * (u + w + std::fabs(J) * u);
+            }
+            const double t = n * J * tauPow_[e_.J0[i] - 1];
+            goTau_ += t;
+            goTauAbs += std::fabs(t);
+            goTauErr += std::fabs(t) * (2 * u + w + std::fabs(J - 1) * u);
+            goTauTauTau += t * (J - 1);
+        }
+
+        const bool bounded = lo > 0 && bMin > 0 && std::isfinite(tauMax);
+        // The sums with their summation errors (43 and 9 terms, 10 with the
+        // logarithm) and gamma_tau = go_tau + gr_tau, gamma = go + gr; h is
+        // 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
+        // roundings with tau's; s = 1000 R (tau gamma_tau - gamma), and
+        // |gamma| <= tau |gamma_tau| + |s| / (1000 R).
+        const double G = goTau_ + grTau_;
+        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
+        const double eGTau = grTauErr + 42 * u * grTauAbs + goTauErr + 8 * u * goTauAbs + u * std::fabs(G);
+        const double eG = grErr + 42 * u * grAbs + goErr + 9 * u * goAbs + u * (tauMax * std::fabs(G) + sR);
+        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
+        errorS_ = bounded ? kQuelmarH2OBoundSafety *
+                                (1000 * kR * (tauMax * eGTau + 2 * u * tauMax * std::fabs(G) + eG + u * sR) +
+                                 2 * u * std::fabs(S))
+                          : HUGE_VAL;
+        // dh/dT = -1000 R T* gamma_tautau tau / T and ds/dT = (dh/dT) / T.
+        const double gTauTau = goTauTauTau / tau_ + grTauTauB / b;
+        slopeH_ = -1000 * kR * kTStar * gTauTau * tau_ / T;
+        slopeS_ = slopeH_ / T;
+    }
+
+    double Slope(Quantities q) const { return q == kEnthalpy ? slopeH_ : slopeS_; }
+    double ErrorBound(Quantities q) const { return q == kEnthalpy ? errorH_ : errorS_; }
+
     double Volume() const { return pi_ * (1.0 / pi_ + grPi_) * kR * T_ / p_ / 1000; }
     double Enthalpy() const { return 1000 * (tau_ * (goTau_ + grTau_) * kR * T_); }
     double Entropy() const { return 1000 * (kR * (tau_ * (goTau_ + grTau_) - (go_ + gr_))); }
@@ -326,6 +407,7 @@ private:
     double logPi_;
     double T_ = 0, tau_ = 0;
     double gr_ = 0, grPi_ = 0, grTau_ = 0, go_ = 0, goTau_ = 0;
+    double slopeH_ = 0, slopeS_ = 0, errorH_ = HUGE_VAL, errorS_ = HUGE_VAL;
     PiPowers piPow_;
     BPowers bPow_;
     TauPowers tauPow_;

@@ -1,20 +1,21 @@
 #ifndef QUELMAR_H2O_TEMPERATURE_REFINEMENT_H
 #define QUELMAR_H2O_TEMPERATURE_REFINEMENT_H
 
+#include <cfloat>
 #include <cmath>
 
 // Temperature refinement shared by regions 1 and 2.
 //
 // Starting from the backward-equation temperature Tb, bisect the bracket
 // [Tb - 5, Tb + 5] on the region's forward equation until the property
-// (H or S, as `property(T)` evaluates it at the pressure P) is within 1e-9
-// of Y. Every iteration looks at the lower end, the midpoint and the upper
-// end, in that order, and the first within tolerance is the result. When Y
-// is not bracketed or a difference is NaN, the result is Tb. When the
-// bracket has shrunk to two neighbouring doubles without either end coming
-// within the tolerance (1e-9 is finer than the spacing of the property
-// there), the temperature is found to the last bit: the result is the end
-// whose difference from Y is smaller in magnitude, the lower end on a tie.
+// (H or S at the pressure P) is within 1e-9 of Y. Every iteration looks at
+// the lower end, the midpoint and the upper end, in that order, and the
+// first within tolerance is the result. When Y is not bracketed or a
+// difference is NaN, the result is Tb. When the bracket has shrunk to two
+// neighbouring doubles without either end coming within the tolerance
+// (1e-9 is finer than the spacing of the property there), the temperature
+// is found to the last bit: the result is the end whose difference from Y
+// is smaller in magnitude, the lower end on a tie.
 //
 // A new bracket end is always the previous midpoint, so after the first
 // iteration only the midpoint needs evaluating: the differences at the ends
@@ -22,37 +23,184 @@
 // same double), and they have already failed the tolerance test. At the end
 // the region's V, H and S are set by one Compute: at the result, or, when
 // the search gives up with Tb, at the upper end of the last bracket.
-template <class Region, class Property>
-double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P, Property property)
+//
+// Skipping the midpoints whose outcome is certain
+// ------------------------------------------------
+// The midpoints of the bisection are fixed by its history, and the branch
+// it takes at a midpoint depends only on the sign of the difference there.
+// After the first iteration, a few Newton steps from the midpoint give an
+// estimate T* of the root, and two evaluations at T* - delta and T* + delta
+// decide, for every later midpoint outside [T* - delta, T* + delta], the
+// sign of its difference and that it fails the tolerance test, without
+// evaluating it:
+//
+//   Let F be the exact property (the IF97 equation in real arithmetic, with
+//   the coefficients and the reduced pressure as the doubles the program
+//   holds) and F^ the computed one. The equation bounds |F^(T) - F(T)| at a
+//   temperature T by a first-order running error bound over the terms of
+//   its sums: every term's magnitude times the relative error of the term
+//   (the roundings of its products, at most 2u for each power, which covers
+//   correctly rounded powers and libm's within one ulp, and |k| times the
+//   relative error of the base of a k-th power, which tau = T*/T and the
+//   shift make T-dependent), plus (n - 1) u times the sum of the magnitudes
+//   for the recursive summation, plus the final products, all times a
+//   factor of 1.01 for the neglected second-order terms. Every term's
+//   magnitude is monotonic in T (a power of a base that is positive and
+//   monotonic over the bracket), so the bound at the two ends of the first
+//   bracket, added, bounds the error everywhere inside it: epsilon.
+//
+//   F increases with T (cp > 0). The computed differences d^ = Y - F^ at
+//   the two points satisfy d^(T* - delta) > 2 epsilon + 1e-9 and
+//   d^(T* + delta) < -(2 epsilon + 1e-9). Then for every T <= T* - delta in
+//   the bracket, Y - F(T) >= Y - F(T* - delta) > epsilon + 1e-9, so
+//   d^(T) > 1e-9: positive and outside the tolerance; likewise negative
+//   above T* + delta. A product of two differences that both exceed 1e-9 in
+//   magnitude cannot underflow, so the branch taken at such a midpoint is
+//   known from the signs alone.
+//
+// The walk over the midpoints then evaluates only those inside
+// [T* - delta, T* + delta]; an end of the final bracket that was skipped is
+// evaluated when the stuck rule needs its difference. The first iteration's
+// three points, the tolerance test, the stuck rule, the iteration count and
+// the final Compute are those of the plain bisection. Whenever a condition
+// does not hold (Newton does not settle, the check points fail their test,
+// the values are not increasing, a NaN, a base that is not positive), the
+// plain bisection runs on from the first iteration. Correctness never
+// depends on the shortcut being taken: tests compare both bit for bit.
+
+// Constants of the equations' error bounds. A power (and the logarithm) is
+// within one ulp of the exact value, at most 2u relative (u = 2^-53); the
+// first-order bounds neglect products of relative errors, which with at
+// most a few hundred u in any term add less than one part in 10^12 of the
+// bound, and the factor 1.01 covers them.
+constexpr double kQuelmarH2OUnitRoundoff = DBL_EPSILON / 2;
+constexpr double kQuelmarH2OPowerError = 2 * kQuelmarH2OUnitRoundoff;
+constexpr double kQuelmarH2OBoundSafety = 1.01;
+
+// One evaluation of the compared property with what the shortcut needs.
+struct QuelmarH2OProbe {
+    double value; // the property, bit for bit as the plain evaluation gives it
+    double slope; // its derivative with respect to T (an estimate)
+    double error; // bound on the rounding error of value (infinite when none holds)
+};
+
+// How often the refinement ran, how often it took the shortcut, and how many
+// evaluations of the equation it made and skipped (per thread; read by the
+// tests and benchmarks).
+struct QuelmarH2ORefinementCounters {
+    long refinements;
+    long shortcuts;
+    long evaluations;
+    long skipped;
+};
+QuelmarH2ORefinementCounters& QuelmarH2ORefinementCount();
+
+namespace QuelmarH2ORefinementDetail {
+
+inline bool Within(double d)
 {
+    return std::pow(d * d, 0.5) < 1e-9;
+}
+
+// A difference that is known only by its sign: a product with it has the
+// sign of the true product (both exceed 1e-9 in magnitude).
+struct Difference {
+    double value; // the computed difference, or +-1 for a skipped point
+    bool known;
+};
+
+} // namespace QuelmarH2ORefinementDetail
+
+// The refinement on a property object: `property.Value(T)` evaluates the
+// compared property at T, `property.Probe(T, lo, hi)` the same with slope and error
+// bound, and `region.Compute(T, P)` sets the region's fields.
+template <class Region, class Property>
+double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P, Property& property)
+{
+    using QuelmarH2ORefinementDetail::Difference;
+    using QuelmarH2ORefinementDetail::Within;
     const double tolerance = 1e-9;
     const long maxIterations = 1000000000L;
-    auto within = [&](double d) { return std::pow(d * d, 0.5) < tolerance; };
+    QuelmarH2ORefinementCounters& counters = QuelmarH2ORefinementCount();
+    ++counters.refinements;
     auto found = [&](double T) {
         region.Compute(T, P);
         return T;
+    };
+    auto difference = [&](double T) {
+        ++counters.evaluations;
+        return Y - property.Value(T);
     };
 
     double lo = Tb - 5;
     double hi = lo + 10;
     double mid = 0.5 * (hi + lo);
 
-    double dLo = Y - property(lo);
-    if (within(dLo)) return found(lo);
-    double dMid = Y - property(mid);
-    if (within(dMid)) return found(mid);
-    double dHi = Y - property(hi);
-    if (within(dHi)) return found(hi);
+    // The first iteration: lower end, midpoint, upper end. The ends are
+    // probed (value, slope and error bound) when the shortcut may follow.
+    ++counters.evaluations;
+    const QuelmarH2OProbe pLo = property.Probe(lo, lo, hi);
+    Difference dLo{Y - pLo.value, true};
+    if (Within(dLo.value)) return found(lo);
+    ++counters.evaluations;
+    const QuelmarH2OProbe pMid = property.Probe(mid, lo, hi);
+    Difference dMid{Y - pMid.value, true};
+    if (Within(dMid.value)) return found(mid);
+    ++counters.evaluations;
+    const QuelmarH2OProbe pHi = property.Probe(hi, lo, hi);
+    Difference dHi{Y - pHi.value, true};
+    if (Within(dHi.value)) return found(hi);
+
+    // The shortcut: midpoints at or below skipBelow have a positive
+    // difference beyond the tolerance, those at or above skipAbove a
+    // negative one. With the plain bisection both stay outside the bracket.
+    double skipBelow = -HUGE_VAL, skipAbove = HUGE_VAL;
+    const double epsilon = pLo.error + pHi.error;
+    const double margin = 2 * epsilon + tolerance * (1 + 1e-6);
+    if (dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
+        pLo.value < pMid.value && pMid.value < pHi.value) {
+        // Newton from the midpoint. It settles when a step is below 1e-7 K:
+        // the root then lies within about step^2 (in K, for a curvature
+        // F''/F' below 1/K) of the estimate.
+        double T = mid, d = dMid.value, slope = pMid.slope, step = HUGE_VAL;
+        bool settled = false;
+        for (int k = 0; k < 5 && slope > 0; ++k) {
+            step = d / slope;
+            T += step;
+            if (!(T > lo && T < hi)) break;
+            if (std::fabs(step) <= 1e-7) {
+                settled = true;
+                break;
+            }
+            ++counters.evaluations;
+            const QuelmarH2OProbe p = property.Probe(T, lo, hi);
+            d = Y - p.value;
+            slope = p.slope;
+        }
+        if (settled) {
+            const double delta = 1.25 * margin / slope + step * step + 8 * DBL_EPSILON * T;
+            const double below = T - delta, above = T + delta;
+            if (below > lo && above < hi) {
+                const double dBelow = difference(below);
+                const double dAbove = difference(above);
+                if (dBelow > margin && dAbove < -margin && dBelow < dLo.value && dAbove > dHi.value) {
+                    skipBelow = below * (1 - 8 * kQuelmarH2OUnitRoundoff);
+                    skipAbove = above * (1 + 8 * kQuelmarH2OUnitRoundoff);
+                    ++counters.shortcuts;
+                }
+            }
+        }
+    }
 
     // The bracket as the last iteration looked at it.
     double loLooked = lo, hiLooked = hi;
     for (long count = 0; count < maxIterations; ++count) {
         loLooked = lo;
         hiLooked = hi;
-        if (dLo * dMid < 0) {
+        if (dLo.value * dMid.value < 0) {
             hi = mid;
             dHi = dMid;
-        } else if (dHi * dMid < 0) {
+        } else if (dHi.value * dMid.value < 0) {
             lo = mid;
             dLo = dMid;
         } else {
@@ -60,29 +208,55 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
         }
         // The bracket has reached two neighbouring doubles: no iteration can
         // change it any more, and the nearer end is the answer.
-        if (lo == loLooked && hi == hiLooked) return found(std::fabs(dLo) <= std::fabs(dHi) ? lo : hi);
+        if (lo == loLooked && hi == hiLooked) {
+            if (!dLo.known) dLo = {difference(lo), true};
+            if (!dHi.known) dHi = {difference(hi), true};
+            return found(std::fabs(dLo.value) <= std::fabs(dHi.value) ? lo : hi);
+        }
         if (count + 1 == maxIterations) break;
 
         mid = 0.5 * (hi + lo);
-        dMid = Y - property(mid);
-        if (within(dMid)) return found(mid);
+        if (mid <= skipBelow) {
+            ++counters.skipped;
+            dMid = {1.0, false};
+        } else if (mid >= skipAbove) {
+            ++counters.skipped;
+            dMid = {-1.0, false};
+        } else {
+            dMid = {difference(mid), true};
+            if (Within(dMid.value)) return found(mid);
+        }
     }
     region.Compute(hiLooked, P);
     return Tb;
 }
 
 // The refinement with a region's equation class: Equation(P) prepares the
-// pressure, At(T, quantities) evaluates at T, and `value` reads the compared
-// property (Enthalpy or Entropy).
+// pressure; At(T, quantities) evaluates at T and `value` reads the compared
+// property (Enthalpy or Entropy); AtWithBounds(T, quantities) evaluates the
+// same sums with the slope and the error bound of the compared property for
+// the bracket [lo, hi].
 template <class Equation, class Region>
 double QuelmarH2ORefineWith(Region& region, double Tb, double Y, double P, typename Equation::Quantities quantities,
                             double (Equation::*value)() const)
 {
-    Equation equation(P);
-    return QuelmarH2ORefineTemperature(region, Tb, Y, P, [&](double T) {
-        equation.At(T, quantities);
-        return (equation.*value)();
-    });
+    struct Property {
+        Equation equation;
+        typename Equation::Quantities quantities;
+        double (Equation::*value)() const;
+
+        double Value(double T)
+        {
+            equation.At(T, quantities);
+            return (equation.*value)();
+        }
+        QuelmarH2OProbe Probe(double T, double lo, double hi)
+        {
+            equation.AtWithBounds(T, quantities, lo, hi);
+            return {(equation.*value)(), equation.Slope(quantities), equation.ErrorBound(quantities)};
+        }
+    } property{Equation(P), quantities, value};
+    return QuelmarH2ORefineTemperature(region, Tb, Y, P, property);
 }
 
 #endif

@@ -1,0 +1,7 @@
+#include "QuelmarH2OTemperatureRefinement.h"
+
+QuelmarH2ORefinementCounters& QuelmarH2ORefinementCount()
+{
+    thread_local QuelmarH2ORefinementCounters counters{};
+    return counters;
+}
