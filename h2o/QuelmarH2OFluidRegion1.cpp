@@ -155,27 +155,27 @@ public:
         bPow_.Fill(b, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
         const double tauMax = kTStar / lo, bMin = kTStar / hi - 1.222;
         g_ = gPi_ = gTau_ = 0;
-        double gAbs = 0, gErr = 0, gTauAbs = 0, gTauErr = 0, gTauTauB = 0;
+        double gErr = 0, gTauErr = 0, gTauTauB = 0;
         for (int i = 0; i < 34; ++i) {
             const double n = Table2N[i], J = Table2J[i];
             const int iI = e_.I[i], iJ = e_.J[i];
+            // The roundings of the recursive summation that this term
+            // passes through (the first addition, to zero, is exact).
+            const double additions = 34 - (i > 0 ? i : 1);
             if (q != kEnthalpy) {
                 const double t = n * aPow_[iI] * bPow_[iJ];
                 g_ += t;
-                gAbs += std::fabs(t);
-                gErr += std::fabs(t) * (2 * u + 2 * w);
+                gErr += std::fabs(t) * ((2 + additions) * u + 2 * w);
             }
             const double t = n * aPow_[iI] * J * bPow_[iJ - 1];
             gTau_ += t;
-            gTauAbs += std::fabs(t);
-            gTauErr += std::fabs(t) * (3 * u + 2 * w);
+            gTauErr += std::fabs(t) * ((3 + additions) * u + 2 * w);
             gTauTauB += t * (J - 1);
         }
         const bool bounded = lo > 0 && bMin > 0 && std::isfinite(tauMax);
-        // gamma_tau and gamma with the summation error of 34 terms; h is
-        // 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
+        // h is 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
         // roundings with tau's; s = 1000 R (tau gamma_tau - gamma).
-        const double eGTau = gTauErr + 33 * u * gTauAbs, eG = gErr + 33 * u * gAbs;
+        const double eGTau = gTauErr, eG = gErr;
         const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
         errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
         errorS_ = bounded ? kQuelmarH2OBoundSafety *

@@ -336,53 +336,51 @@ public:
 
         // Residual part, Eq. 17.
         gr_ = grPi_ = grTau_ = 0;
-        double grAbs = 0, grErr = 0, grTauAbs = 0, grTauErr = 0, grTauTauB = 0;
+        double grErr = 0, grTauErr = 0, grTauTauB = 0;
         for (int i = 0; i < 43; ++i) {
             const double n = Table11N[i], J = Table11J[i];
             const int iI = e_.I[i], iJ = e_.J[i];
+            // The roundings of the recursive summation that this term
+            // passes through (the first addition, to zero, is exact).
+            const double additions = 43 - (i > 0 ? i : 1);
             if (q != kEnthalpy) {
                 const double t = n * piPow_[iI] * bPow_[iJ];
                 gr_ += t;
-                grAbs += std::fabs(t);
-                grErr += std::fabs(t) * (2 * u + 2 * w);
+                grErr += std::fabs(t) * ((2 + additions) * u + 2 * w);
             }
             const double t = n * piPow_[iI] * J * bPow_[iJ - 1];
             grTau_ += t;
-            grTauAbs += std::fabs(t);
-            grTauErr += std::fabs(t) * (3 * u + 2 * w);
+            grTauErr += std::fabs(t) * ((3 + additions) * u + 2 * w);
             grTauTauB += t * (J - 1);
         }
 
         // Ideal-gas part, Eq. 16.
         go_ = logPi_;
         goTau_ = 0;
-        double goAbs = std::fabs(logPi_), goErr = w * std::fabs(logPi_), goTauAbs = 0, goTauErr = 0;
-        double goTauTauTau = 0;
+        // gamma_o starts from ln pi and passes through nine additions.
+        double goErr = (w + 9 * u) * std::fabs(logPi_), goTauErr = 0, goTauTauTau = 0;
         for (int i = 0; i < 9; ++i) {
             const double n = Table10N[i], J = Table10J[i];
             if (q != kEnthalpy) {
                 const double t = n * tauPow_[e_.J0[i]];
                 go_ += t;
-                goAbs += std::fabs(t);
-                goErr += std::fabs(t) * (u + w + std::fabs(J) * u);
+                goErr += std::fabs(t) * ((1 + 9 - i) * u + w + std::fabs(J) * u);
             }
             const double t = n * J * tauPow_[e_.J0[i] - 1];
             goTau_ += t;
-            goTauAbs += std::fabs(t);
-            goTauErr += std::fabs(t) * (2 * u + w + std::fabs(J - 1) * u);
+            goTauErr += std::fabs(t) * ((2 + 9 - (i > 0 ? i : 1)) * u + w + std::fabs(J - 1) * u);
             goTauTauTau += t * (J - 1);
         }
 
         const bool bounded = lo > 0 && bMin > 0 && std::isfinite(tauMax);
-        // The sums with their summation errors (43 and 9 terms, 10 with the
-        // logarithm) and gamma_tau = go_tau + gr_tau, gamma = go + gr; h is
+        // gamma_tau = go_tau + gr_tau and gamma = go + gr, one addition each; h is
         // 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
         // roundings with tau's; s = 1000 R (tau gamma_tau - gamma), and
         // |gamma| <= tau |gamma_tau| + |s| / (1000 R).
         const double G = goTau_ + grTau_;
         const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
-        const double eGTau = grTauErr + 42 * u * grTauAbs + goTauErr + 8 * u * goTauAbs + u * std::fabs(G);
-        const double eG = grErr + 42 * u * grAbs + goErr + 9 * u * goAbs + u * (tauMax * std::fabs(G) + sR);
+        const double eGTau = grTauErr + goTauErr + u * std::fabs(G);
+        const double eG = grErr + goErr + u * (tauMax * std::fabs(G) + sR);
         errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
         errorS_ = bounded ? kQuelmarH2OBoundSafety *
                                 (1000 * kR * (tauMax * eGTau + 2 * u * tauMax * std::fabs(G) + eG + u * sR) +

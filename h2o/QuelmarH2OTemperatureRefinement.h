@@ -159,26 +159,33 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     const double margin = 2 * epsilon + tolerance * (1 + 1e-6);
     if (dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
         pLo.value < pMid.value && pMid.value < pHi.value) {
-        // Newton from the midpoint. It settles when a step is below 1e-7 K:
-        // the root then lies within about step^2 (in K, for a curvature
-        // F''/F' below 1/K) of the estimate.
-        double T = mid, d = dMid.value, slope = pMid.slope, step = HUGE_VAL;
+        // The root estimate: from the midpoint a second-order step on the
+        // curvature that the three values show, then Newton steps. Newton
+        // leaves an error of about c step^2 with c = |F''| / (2 F'); the
+        // estimate has settled when four times that is below a few ulps.
+        const double curvature = (pHi.value - 2 * pMid.value + pLo.value) / ((hi - mid) * (mid - lo));
+        double T = mid, d = dMid.value, slope = pMid.slope, step = 0, c = HUGE_VAL;
         bool settled = false;
-        for (int k = 0; k < 5 && slope > 0; ++k) {
+        if (slope > 0 && std::isfinite(curvature)) {
             step = d / slope;
+            step = d / (slope + 0.5 * curvature * step);
             T += step;
-            if (!(T > lo && T < hi)) break;
-            if (std::fabs(step) <= 1e-7) {
-                settled = true;
-                break;
-            }
+            c = 2 * std::fabs(curvature) / slope + 1e-3;
+        }
+        for (int k = 0; k < 4 && T > lo && T < hi && slope > 0; ++k) {
             ++counters.evaluations;
             const QuelmarH2OProbe p = property.Probe(T, lo, hi);
             d = Y - p.value;
             slope = p.slope;
+            step = d / slope;
+            T += step;
+            if (c * step * step <= 1e-14 * T) {
+                settled = T > lo && T < hi;
+                break;
+            }
         }
         if (settled) {
-            const double delta = 1.25 * margin / slope + step * step + 8 * DBL_EPSILON * T;
+            const double delta = 1.25 * margin / slope + c * step * step;
             const double below = T - delta, above = T + delta;
             if (below > lo && above < hi) {
                 const double dBelow = difference(below);
