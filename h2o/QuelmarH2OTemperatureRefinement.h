@@ -84,14 +84,19 @@ struct QuelmarH2OProbe {
     double error; // bound on the rounding error of value (infinite when none holds)
 };
 
-// How often the refinement ran, how often it took the shortcut, and how many
-// evaluations of the equation it made and skipped (per thread; read by the
-// tests and benchmarks).
+// How often the refinement ran, how often it took the shortcut, how many
+// evaluations of the equation it made (of which `extra` the plain bisection
+// would not have made: Newton steps, check points, skipped ends the stuck
+// rule needed) and how many midpoints it skipped. The plain bisection makes
+// evaluations - extra + skipped. Per thread; read by tests and benchmarks,
+// which may also set plainOnly to run the plain bisection alone.
 struct QuelmarH2ORefinementCounters {
     long refinements;
     long shortcuts;
     long evaluations;
+    long extra;
     long skipped;
+    bool plainOnly;
 };
 QuelmarH2ORefinementCounters& QuelmarH2ORefinementCount();
 
@@ -131,6 +136,10 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
         ++counters.evaluations;
         return Y - property.Value(T);
     };
+    auto extraDifference = [&](double T) {
+        ++counters.extra;
+        return difference(T);
+    };
 
     double lo = Tb - 5;
     double hi = lo + 10;
@@ -157,7 +166,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     double skipBelow = -HUGE_VAL, skipAbove = HUGE_VAL;
     const double epsilon = pLo.error + pHi.error;
     const double margin = 2 * epsilon + tolerance * (1 + 1e-6);
-    if (dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
+    if (!counters.plainOnly && dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
         pLo.value < pMid.value && pMid.value < pHi.value) {
         // The root estimate: from the midpoint a second-order step on the
         // curvature that the three values show, then Newton steps. Newton
@@ -174,6 +183,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
         }
         for (int k = 0; k < 4 && T > lo && T < hi && slope > 0; ++k) {
             ++counters.evaluations;
+            ++counters.extra;
             const QuelmarH2OProbe p = property.Probe(T, lo, hi);
             d = Y - p.value;
             slope = p.slope;
@@ -188,8 +198,8 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
             const double delta = 1.25 * margin / slope + c * step * step;
             const double below = T - delta, above = T + delta;
             if (below > lo && above < hi) {
-                const double dBelow = difference(below);
-                const double dAbove = difference(above);
+                const double dBelow = extraDifference(below);
+                const double dAbove = extraDifference(above);
                 if (dBelow > margin && dAbove < -margin && dBelow < dLo.value && dAbove > dHi.value) {
                     skipBelow = below * (1 - 8 * kQuelmarH2OUnitRoundoff);
                     skipAbove = above * (1 + 8 * kQuelmarH2OUnitRoundoff);
@@ -216,8 +226,8 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
         // The bracket has reached two neighbouring doubles: no iteration can
         // change it any more, and the nearer end is the answer.
         if (lo == loLooked && hi == hiLooked) {
-            if (!dLo.known) dLo = {difference(lo), true};
-            if (!dHi.known) dHi = {difference(hi), true};
+            if (!dLo.known) dLo = {extraDifference(lo), true};
+            if (!dHi.known) dHi = {extraDifference(hi), true};
             return found(std::fabs(dLo.value) <= std::fabs(dHi.value) ? lo : hi);
         }
         if (count + 1 == maxIterations) break;

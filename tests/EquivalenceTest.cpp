@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OFluidRegion4.h"
+#include "QuelmarH2OTemperatureRefinement.h"
 #include "ReferenceIF97.h"
 
 namespace {
@@ -78,6 +81,36 @@ TEST(Equivalence, ForwardEquations)
     }
 }
 
+// A pure function of (T, P) with its last few results remembered by the
+// exact bits of the arguments: the straightforward bisection evaluates each
+// bracket end again in every iteration, and the same call gives the same
+// doubles, so looking them up changes nothing but the time it takes.
+template <class Forward>
+class Remembered {
+public:
+    explicit Remembered(Forward forward) : forward_(forward) {}
+
+    reference::Properties operator()(double T, double P)
+    {
+        for (const Entry& e : entries_)
+            if (e.used && std::memcmp(&e.T, &T, sizeof T) == 0 && std::memcmp(&e.P, &P, sizeof P) == 0)
+                return e.value;
+        Entry& e = entries_[next_++ % 4];
+        e = {true, T, P, forward_(T, P)};
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        bool used;
+        double T, P;
+        reference::Properties value;
+    };
+    Forward forward_;
+    Entry entries_[4] = {};
+    unsigned next_ = 0;
+};
+
 // The refined temperature and the fields left behind, for enthalpy and
 // entropy targets in both regions.
 int stuckSearches = 0;
@@ -87,12 +120,14 @@ void CheckRefinement(double H, double S, double P, Forward forward, const char* 
 {
     Region region;
     const double tH = region.T_HP(H, P);
-    const reference::Refined rH = reference::Refine(forward, region.TB_HP(H, P), H, P, &reference::Properties::H);
+    const reference::Refined rH =
+        reference::Refine(Remembered<Forward>(forward), region.TB_HP(H, P), H, P, &reference::Properties::H);
     EXPECT_TRUE(Same(rH.T, tH)) << name << " T_HP " << std::hexfloat << H << ", " << P;
     EXPECT_TRUE(SameFields(region.V, region.H, region.S, rH.last)) << name << " T_HP " << std::hexfloat << H << ", " << P;
 
     const double tS = region.T_SP(S, P);
-    const reference::Refined rS = reference::Refine(forward, region.TB_SP(S, P), S, P, &reference::Properties::S);
+    const reference::Refined rS =
+        reference::Refine(Remembered<Forward>(forward), region.TB_SP(S, P), S, P, &reference::Properties::S);
     EXPECT_TRUE(Same(rS.T, tS)) << name << " T_SP " << std::hexfloat << S << ", " << P;
     EXPECT_TRUE(SameFields(region.V, region.H, region.S, rS.last)) << name << " T_SP " << std::hexfloat << S << ", " << P;
     stuckSearches += rH.stuck + rS.stuck;
@@ -134,6 +169,74 @@ TEST(Equivalence, StuckBracketStates)
         }
     }
     EXPECT_GT(stuckSearches, 50);
+}
+
+// The refinement skips the bisection midpoints whose outcome it can prove;
+// here it meets the straightforward bisection over many refinements (100000
+// by default; COGEN_EQUIVALENCE_REFINEMENTS sets the number, for a longer
+// run) spread over both regions, enthalpy and entropy: states anywhere in
+// the regions, next to the saturation line, near 623.15 K and 16.5 MPa,
+// targets between the states, targets of the other region (mostly not
+// bracketed) and input far outside.
+TEST(Equivalence, ShortcutAgreesWithTheStraightforwardBisection)
+{
+    const char* wanted = std::getenv("COGEN_EQUIVALENCE_REFINEMENTS");
+    const long refinements = wanted != nullptr ? std::atol(wanted) : 100000;
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto between = [&](double a, double b) { return a + (b - a) * unit(random); };
+    auto logBetween = [&](double a, double b) { return std::exp(between(std::log(a), std::log(b))); };
+
+    QuelmarH2ORefinementCount() = {};
+    stuckSearches = 0;
+    // Each check refines an enthalpy and an entropy target in one region.
+    for (long done = 0; done < refinements; done += 4) {
+        const int kind = static_cast<int>(done / 4 % 20);
+        double T1, P1, T2, P2; // a region-1 and a region-2 state
+        if (kind < 8) { // anywhere in the regions
+            P1 = logBetween(1e5, 100e6);
+            T1 = between(273.15, std::fmin(623.15, kRegion4.T_PX(std::fmin(P1, 16.5292e6), 0)));
+            P2 = logBetween(611.213, 16.5292e6);
+            T2 = between(kRegion4.T_PX(P2, 0), 1073.15);
+            if (kind == 7) P2 = logBetween(16.5292e6, 100e6), T2 = between(863.15, 1073.15);
+        } else if (kind < 13) { // next to the saturation line
+            P1 = P2 = logBetween(611.213, 16.5292e6);
+            const double Ts = kRegion4.T_PX(P1, 0);
+            T1 = Ts - between(0, 2);
+            T2 = Ts + between(0, 2);
+        } else if (kind < 17) { // near 623.15 K and 16.5 MPa
+            P1 = P2 = between(15e6, 16.5292e6);
+            T1 = between(613.15, kRegion4.T_PX(P1, 0));
+            T2 = kRegion4.T_PX(P2, 0) + between(0, 10);
+        } else { // the other region's targets
+            P1 = P2 = logBetween(611.213, 16.5292e6);
+            const double Ts = kRegion4.T_PX(P1, 0);
+            T1 = Ts + between(0, 50);
+            T2 = Ts - between(0, 50);
+        }
+        // Targets at the state or a little off it.
+        const double offset = kind % 2 == 0 ? 0 : between(-50, 50);
+        const reference::Properties liquid = reference::Region1(T1, P1), steam = reference::Region2(T2, P2);
+        CheckRefinement<QuelmarH2OFluidRegion1>(liquid.H + offset, liquid.S + offset / 1000, P1, reference::Region1,
+                                                "region 1");
+        CheckRefinement<QuelmarH2OFluidRegion2>(steam.H + offset, steam.S + offset / 1000, P2, reference::Region2,
+                                                "region 2");
+        if (::testing::Test::HasFailure()) break;
+    }
+    for (double x : kOdd) {
+        CheckRefinement<QuelmarH2OFluidRegion1>(x, x, 16e6, reference::Region1, "region 1, odd target");
+        CheckRefinement<QuelmarH2OFluidRegion2>(x, x, 16e6, reference::Region2, "region 2, odd target");
+        CheckRefinement<QuelmarH2OFluidRegion1>(1.6e6, 3700, x, reference::Region1, "region 1, odd pressure");
+        CheckRefinement<QuelmarH2OFluidRegion2>(2.6e6, 5300, x, reference::Region2, "region 2, odd pressure");
+    }
+
+    const QuelmarH2ORefinementCounters c = QuelmarH2ORefinementCount();
+    const long plain = c.evaluations - c.extra + c.skipped;
+    std::printf("%ld refinements (%d with a stuck bracket), %ld took the shortcut (%.1f %%); evaluations %ld "
+                "against %ld for the plain bisection (%.2f against %.2f per refinement)\n",
+                c.refinements, stuckSearches, c.shortcuts, 100.0 * c.shortcuts / c.refinements, c.evaluations, plain,
+                double(c.evaluations) / c.refinements, double(plain) / c.refinements);
+    EXPECT_GT(c.shortcuts, c.refinements / 4) << "the shortcut should serve most bracketed searches";
 }
 
 } // namespace
