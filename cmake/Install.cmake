@@ -6,7 +6,7 @@
 #   lib/cmake/Cogen/                           CMake package Cogen: target
 #                                              Cogen::quelmarh2o, version file
 #   lib/pkgconfig/cogen.pc                     pkg-config package cogen
-#   share/man/man1/cogen.1                     the manual page
+#   share/man/man1/cogen.1, cogen-sweep.1      the manual pages
 #
 # (lib/ is CMAKE_INSTALL_LIBDIR from GNUInstallDirs.) The installed tree is
 # relocatable: the CMake package and cogen.pc find the prefix from their own
@@ -59,4 +59,5 @@ endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/cogen.pc.in" "${PROJECT_BINARY_DIR}/cogen.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/cogen.pc" DESTINATION "${COGEN_INSTALL_PKGCONFIGDIR}")
 
-install(FILES "${PROJECT_SOURCE_DIR}/man/cogen.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${PROJECT_SOURCE_DIR}/man/cogen.1" "${PROJECT_SOURCE_DIR}/man/cogen-sweep.1"
+  DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
