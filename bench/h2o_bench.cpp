@@ -12,6 +12,7 @@
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OFluidRegionIndex.h"
 #include "QuelmarH2OPt.h"
+#include "QuelmarH2OTemperatureRefinement.h"
 
 namespace {
 
@@ -112,10 +113,17 @@ BENCHMARK_CAPTURE(Process, superheated, 0.1);
 
 // One Calculate as a run of cogen does it. The condenser pressure varies:
 // the slowest inputs lie next to the admissibility limit a * b < 1, which a
-// change of the inlet or extraction conditions can cross.
-void CogenCalculate(benchmark::State& state, double turT, double turP, double cdrP, double stxT)
+// change of the inlet or extraction conditions can cross. Each input runs
+// with the refinement as built and with its plain bisection alone (the
+// straightforward path it must match bit for bit); the counters give the
+// equation evaluations per Calculate and the share of refinements that
+// skipped midpoints.
+void CogenCalculate(benchmark::State& state, bool plain, double turT, double turP, double cdrP, double stxT)
 {
     Cogen model;
+    QuelmarH2ORefinementCounters& counters = QuelmarH2ORefinementCount();
+    counters = {};
+    counters.plainOnly = plain;
     int k = 0;
     for (auto _ : state) {
         model.TUR_T = turT;
@@ -125,10 +133,18 @@ void CogenCalculate(benchmark::State& state, double turT, double turP, double cd
         ++k;
         if (!model.Calculate()) state.SkipWithError(model.Error.c_str());
     }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["evaluations"] = static_cast<double>(counters.evaluations) / runs;
+    state.counters["shortcut_share"] =
+        counters.refinements > 0 ? static_cast<double>(counters.shortcuts) / counters.refinements : 0;
+    counters = {};
 }
-BENCHMARK_CAPTURE(CogenCalculate, typical, 400, 40, 0.1, 120)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CogenCalculate, slowest, 350.6621472936049, 165.01905326781912, 163.06049631071104,
-                  349.21602627975619)->Unit(benchmark::kMicrosecond);
+#define COGEN_CALCULATE(name, ...)                                                                    \
+    BENCHMARK_CAPTURE(CogenCalculate, name, false, __VA_ARGS__)->Unit(benchmark::kMicrosecond);      \
+    BENCHMARK_CAPTURE(CogenCalculate, name##_plain, true, __VA_ARGS__)->Unit(benchmark::kMicrosecond)
+COGEN_CALCULATE(typical, 400, 40, 0.1, 120);
+COGEN_CALCULATE(superheated_extraction, 540, 140, 0.05, 200);
+COGEN_CALCULATE(slowest, 350.6621472936049, 165.01905326781912, 163.06049631071104, 349.21602627975619);
 
 } // namespace
 
