@@ -28,45 +28,51 @@
 // ------------------------------------------------
 // The midpoints of the bisection are fixed by its history, and the branch
 // it takes at a midpoint depends only on the sign of the difference there.
-// After the first iteration, a few Newton steps from the midpoint give an
-// estimate T* of the root, and two evaluations at T* - delta and T* + delta
-// decide, for every later midpoint outside [T* - delta, T* + delta], the
-// sign of its difference and that it fails the tolerance test, without
-// evaluating it:
+// After the first iteration, a second-order step and Newton steps from the
+// midpoint give an estimate T* of the root, and two evaluations at
+// T* - delta and T* + delta decide, for every later midpoint outside
+// [T* - delta, T* + delta] (widened by a few ulps), the sign of its
+// difference and that it fails the tolerance test, without evaluating it.
+// Why that is certain:
 //
-//   Let F be the exact property (the IF97 equation in real arithmetic, with
+//   Let F be the exact property: the IF97 equation in real arithmetic, with
 //   the coefficients and the reduced pressure as the doubles the program
-//   holds) and F^ the computed one. The equation bounds |F^(T) - F(T)| at a
-//   temperature T by a first-order running error bound over the terms of
-//   its sums: every term's magnitude times the relative error of the term
-//   (the roundings of its products, at most 2u for each power, which covers
-//   correctly rounded powers and libm's within one ulp, and |k| times the
-//   relative error of the base of a k-th power, which tau = T*/T and the
-//   shift make T-dependent), plus (n - 1) u times the sum of the magnitudes
-//   for the recursive summation, plus the final products, all times a
-//   factor of 1.01 for the neglected second-order terms. Every term's
-//   magnitude is monotonic in T (a power of a base that is positive and
-//   monotonic over the bracket), so the bound at the two ends of the first
-//   bracket, added, bounds the error everywhere inside it: epsilon.
+//   holds. At a temperature m the program computes tau = T*/m and the base
+//   b = tau - c (c = 1.222 or 0.5) with two roundings; that b is the exact
+//   base of a temperature m' within a relative 2u of m (u = 2^-53), and the
+//   computed property is F(m') plus the error e(m) of the rest of the
+//   evaluation. The equation bounds |e| by a first-order error bound over
+//   the terms of its sums: each term's magnitude times its relative error
+//   (the roundings of its products, at most 2u for each power or logarithm,
+//   and for powers of tau, whose base carries the subtraction's rounding,
+//   |k| u more), plus u for every rounding of the recursive summation that
+//   the term passes through, plus the final products, all times 1.01 for
+//   the neglected products of relative errors. Every term's magnitude is
+//   monotonic in T (a power of a positive base monotonic in T), and the
+//   T-dependent factors are taken at their largest over the bracket, so the
+//   bounds at the bracket's two ends, added, bound |e| at every midpoint:
+//   epsilon.
 //
-//   F increases with T (cp > 0). The computed differences d^ = Y - F^ at
-//   the two points satisfy d^(T* - delta) > 2 epsilon + 1e-9 and
-//   d^(T* + delta) < -(2 epsilon + 1e-9). Then for every T <= T* - delta in
-//   the bracket, Y - F(T) >= Y - F(T* - delta) > epsilon + 1e-9, so
-//   d^(T) > 1e-9: positive and outside the tolerance; likewise negative
-//   above T* + delta. A product of two differences that both exceed 1e-9 in
-//   magnitude cannot underflow, so the branch taken at such a midpoint is
-//   known from the signs alone.
+//   F increases with T (cp > 0). Let the computed differences d^ = Y - F^ at
+//   the check points satisfy d^(T* - delta) > 2 epsilon + 1e-9 and
+//   d^(T* + delta) < -(2 epsilon + 1e-9). A midpoint m at or below
+//   (T* - delta)(1 - 8u) has m' at or below (T* - delta)', so
+//   d^(m) = Y - F(m') - e(m) >= Y - F((T* - delta)') - e(m)
+//         >= d^(T* - delta) - 2 epsilon > 1e-9:
+//   positive and outside the tolerance; likewise negative above. A product
+//   of two differences that both exceed 1e-9 in magnitude cannot underflow,
+//   so the branch at such a midpoint is known from the signs alone.
 //
-// The walk over the midpoints then evaluates only those inside
-// [T* - delta, T* + delta]; an end of the final bracket that was skipped is
-// evaluated when the stuck rule needs its difference. The first iteration's
-// three points, the tolerance test, the stuck rule, the iteration count and
-// the final Compute are those of the plain bisection. Whenever a condition
-// does not hold (Newton does not settle, the check points fail their test,
-// the values are not increasing, a NaN, a base that is not positive), the
-// plain bisection runs on from the first iteration. Correctness never
-// depends on the shortcut being taken: tests compare both bit for bit.
+// The walk over the midpoints then evaluates only those between the two
+// limits; an end of the final bracket that was skipped is evaluated when the
+// stuck rule needs its difference. The first iteration's three points, the
+// tolerance test, the stuck rule, the iteration count and the final Compute
+// are those of the plain bisection. Whenever a condition does not hold (the
+// target is not bracketed with F rising from lo to mid to hi, the estimate
+// does not settle, a check point fails its test or does not lie between the
+// values at the ends, a NaN, a base that is not positive), the plain
+// bisection runs on from the first iteration. Correctness never depends on
+// the shortcut being taken: tests compare both bit for bit.
 
 // Constants of the equations' error bounds. A power (and the logarithm) is
 // within one ulp of the exact value, at most 2u relative (u = 2^-53); the
