@@ -1,0 +1,47 @@
+#ifndef QUELMAR_H2O_MATH_H
+#define QUELMAR_H2O_MATH_H
+
+// Correctly rounded powers and natural logarithm.
+//
+// Every function returns the double nearest to the exact value (ties to
+// even), subnormal results included, with the special values of C99
+// Annex F for pow and log. They use only IEEE-754 additions, subtractions,
+// multiplications, divisions and square roots, and integer arithmetic: built
+// without contraction into fused multiply-adds they give the same bits on
+// every machine and compiler.
+//
+// Each value is first evaluated in double-double arithmetic with a proven
+// relative error bound (below 2^-94); when that bound leaves the rounding
+// undecided, an exact evaluation with big integers decides it (powers), or a
+// fixed-point evaluation with 256 and then 1024 fraction bits (logarithm).
+class QuelmarH2OMath {
+public:
+    // x^n for -64 <= n <= 64 (NaN for other n).
+    static double Pow(double x, int n);
+
+    // x^(k/4) for -16 <= k <= 16 (NaN for other k). pow(x, 0.5) is x^(2/4).
+    static double PowQuarter(double x, int k);
+
+    // x^y for an exponent y that is an integer or a multiple of 1/4 within
+    // the ranges above (NaN for any other y): the exponents of the IAPWS-IF97
+    // tables.
+    static double PowTable(double x, double y);
+
+    // ln x.
+    static double Log(double x);
+
+    // x^(j/d) for each j in [lo, hi] with used[j - lo], into out[j - lo];
+    // d is 1 or 4 and the ranges those of Pow and PowQuarter (elements for
+    // exponents outside them are set to NaN). The powers share one chain of
+    // multiplications; each result is the correctly rounded one, the same
+    // double as Pow or PowQuarter gives.
+    static void Powers(double x, int d, int lo, int hi, const bool* used, double* out);
+
+    // The exact and multi-precision evaluations on their own (for the
+    // tests): the same results as the functions above, without their fast
+    // paths.
+    static double PowExact(double x, int k, int d);
+    static double LogExact(double x);
+};
+
+#endif
