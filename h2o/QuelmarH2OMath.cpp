@@ -101,6 +101,24 @@ DD Mul(const DD& x, const DD& y)
     return FastTwoSum(c.hi, c.lo + cl2);
 }
 
+// A double-double with the Dekker split of its high part, for a factor of
+// many products.
+struct SplitDD {
+    DD v;
+    double h, l; // v.hi = h + l, each half 26 bits
+    SplitDD() : v{0, 0}, h(0), l(0) {}
+    explicit SplitDD(const DD& x) : v(x) { Split(x.hi, h, l); }
+};
+
+// The product of Mul(DD, DD) with both splits given.
+DD Mul(const SplitDD& x, const SplitDD& y)
+{
+    const double p = x.v.hi * y.v.hi;
+    const double e = ((x.h * y.h - p) + x.h * y.l + x.l * y.h) + x.l * y.l;
+    const double cl2 = x.v.hi * y.v.lo + x.v.lo * y.v.hi;
+    return FastTwoSum(p, e + cl2);
+}
+
 DD Add(const DD& x, const DD& y)
 {
     const DD s = TwoSum(x.hi, y.hi);
@@ -536,62 +554,204 @@ const double kLn2A = 0x1.62e42fefa38p-1;
 const double kLn2B = 0x1.ef35793c7673p-45;
 const double kLn2C = 0x1.f97b57a079a19p-103;
 
-// 1 / (2k + 1) in double-double for k <= 10, in double for 11 <= k <= 21.
+// 1 / (2k + 1) in double-double for k <= 3, in double for 4 <= k <= 6.
 struct AtanhCoefficients {
-    DD head[11];
-    double tail[22];
+    DD head[4];
+    double tail[7];
     AtanhCoefficients()
     {
-        for (int k = 0; k < 22; ++k) {
+        for (int k = 0; k < 7; ++k) {
             const double q = 2 * k + 1;
             const double hi = 1 / q;
             const DD p = TwoProd(hi, q);
             // 1 - hi q is exact; its quotient by q is the low part.
             const double lo = ((1 - p.hi) - p.lo) / q;
             tail[k] = hi;
-            if (k < 11) head[k] = {hi, lo};
+            if (k < 4) head[k] = {hi, lo};
         }
     }
 };
 
-// ln x for finite x > 0, x != 1, by the fast path: x = m 2^e with m in
-// [sqrt(1/2), sqrt(2)], ln m = 2 atanh(s) for s = (m - 1) / (m + 1),
-// |s| <= 0.172, as 2 s sum t^k / (2k + 1) with t = s^2 <= 2^-5.08: the terms
-// k <= 10 in double-double, the terms 11 to 21 (each below 2^-55 of the
-// sum) in double, the rest (below 2^-110) left out. With |ln m| <= 0.35
-// and |e ln 2| >= 0.69 for e != 0, |ln x| >= |e ln 2| / 2, so the relative
-// error of the sum stays below 200u^2 < 2^-98.
+// The reduction table of the logarithm. Row i serves the significands m in
+// [1 + i/128, 1 + (i + 1)/128), taken as m for i < 53 and as m / 2 (in
+// [0.707, 1)) for i >= 53: c is the double nearest to 1 / (the interval's
+// centre), so that |m c - 1| <= 2^-8, except in the two intervals next to 1
+// (rows 0 and 127), where c = 1 and |m - 1| < 2^-7. hi + lo is -ln c,
+// rounded to nearest in double-double (computed with MPFR).
+struct LogRow {
+    double c, hi, lo;
+};
+const LogRow kLogTable[128] = {
+    {0x1p+0, 0x0p+0, 0x0p+0},
+    {0x1.fa11caa01fa12p-1, 0x1.7dc475f810a69p-7, 0x1.74944bc161072p-61},
+    {0x1.f6310aca0dbb5p-1, 0x1.3cea44346a584p-6, -0x1.865ad48159dp-61},
+    {0x1.f25f644230ab5p-1, 0x1.b9fc027af919ap-6, -0x1.90ae69229dc86p-60},
+    {0x1.ee9c7f8458e02p-1, 0x1.1b0d98923d97fp-5, -0x1.74d7444dd6241p-59},
+    {0x1.eae807aba01ebp-1, 0x1.58a5bafc8e4d3p-5, -0x1.cab8569c56e4p-64},
+    {0x1.e741aa59750e4p-1, 0x1.95c830ec8e3f2p-5, 0x1.eb41d00a417e9p-60},
+    {0x1.e3a9179dc1a73p-1, 0x1.d276b8adb0b56p-5, 0x1.078f14c95ff53p-59},
+    {0x1.e01e01e01e01ep-1, 0x1.075983598e471p-4, 0x1.006d2999e22dcp-58},
+    {0x1.dca01dca01dcap-1, 0x1.253f62f0a1417p-4, 0x1.1f6d34e01d981p-61},
+    {0x1.d92f2231e7f8ap-1, 0x1.42edcbea646eep-4, -0x1.511583653349bp-58},
+    {0x1.d5cac807572b2p-1, 0x1.60658a93750c4p-4, -0x1.f108b1d8436d3p-59},
+    {0x1.d272ca3fc5b1ap-1, 0x1.7da766d7b12dp-4, 0x1.a2240644d7da2p-59},
+    {0x1.cf26e5c44bfc6p-1, 0x1.9ab42462033aep-4, -0x1.a099e1c184e8ep-59},
+    {0x1.cbe6d9601cbe7p-1, 0x1.b78c82bb0edap-4, -0x1.3ef0e61f9b03cp-58},
+    {0x1.c8b265afb8a42p-1, 0x1.d4313d66cb35dp-4, 0x1.b90dd951d90fap-58},
+    {0x1.c5894d10d4986p-1, 0x1.f0a30c01162a4p-4, 0x1.8be64b8b7759bp-59},
+    {0x1.c26b5392ea01cp-1, 0x1.0671512ca596fp-3, -0x1.2f39b81479b67p-58},
+    {0x1.bf583ee868d8bp-1, 0x1.14785846742acp-3, 0x1.94409f1d3f83ap-60},
+    {0x1.bc4fd65883e7bp-1, 0x1.2266f190a5acdp-3, -0x1.dab840e7f6177p-57},
+    {0x1.b951e2b18ff23p-1, 0x1.303d718e47fd5p-3, -0x1.b5ae71f658247p-57},
+    {0x1.b65e2e3beee05p-1, 0x1.3dfc2b0ecc62ap-3, 0x1.ba62b8c13f7f4p-57},
+    {0x1.b37484ad806cep-1, 0x1.4ba36f39a55e5p-3, -0x1.f767e433c98aap-57},
+    {0x1.b094b31d922a4p-1, 0x1.59338d9982085p-3, 0x1.8d16eaaba9419p-57},
+    {0x1.adbe87f94905ep-1, 0x1.66acd4272ad51p-3, -0x1.9201c9c3d5165p-59},
+    {0x1.aaf1d2f87ebfdp-1, 0x1.740f8f54037a3p-3, 0x1.6d9bf9d57b326p-58},
+    {0x1.a82e65130e159p-1, 0x1.815c0a14357e9p-3, 0x1.141b7f8c5fa9ep-58},
+    {0x1.a574107688a4ap-1, 0x1.8e928de886d41p-3, 0x1.2589eb96a624p-59},
+    {0x1.a2c2a87c51cap-1, 0x1.9bb362e7dfb85p-3, -0x1.51439c1ff83e7p-58},
+    {0x1.a01a01a01a01ap-1, 0x1.a8becfc882f19p-3, -0x1.a8c37918c39ebp-58},
+    {0x1.9d79f176b682dp-1, 0x1.b5b519e8fb5a6p-3, -0x1.d5d8023e61e5fp-57},
+    {0x1.9ae24ea5510dap-1, 0x1.c2968558c18c2p-3, 0x1.6108e3ae024acp-60},
+    {0x1.9852f0d8ec0ffp-1, 0x1.cf6354e09c5ddp-3, 0x1.339a07d55b696p-57},
+    {0x1.95cbb0be377aep-1, 0x1.dc1bca0abec7bp-3, 0x1.c698a33316dfbp-58},
+    {0x1.934c67f9b2ce6p-1, 0x1.e8c0252aa5a6p-3, -0x1.dc074737f9135p-60},
+    {0x1.90d4f120190d5p-1, 0x1.f550a564b7b37p-3, -0x1.13a09202fe73dp-57},
+    {0x1.8e6527af1373fp-1, 0x1.00e6c45ad501dp-2, -0x1.3b9568ff6feadp-57},
+    {0x1.8bfce8062ff3ap-1, 0x1.071b85fcd590dp-2, 0x1.08b83fcbdef4p-57},
+    {0x1.899c0f601899cp-1, 0x1.0d46b579ab74bp-2, 0x1.21f640e1e5ec9p-56},
+    {0x1.87427bcc092b9p-1, 0x1.136870293a8bp-2, 0x1.86cc531dba494p-57},
+    {0x1.84f00c2780614p-1, 0x1.1980d2dd4236fp-2, -0x1.02c2e4f1b2eb9p-56},
+    {0x1.82a4a0182a4ap-1, 0x1.1f8ff9e48a2f3p-2, -0x1.93fbf3418960dp-57},
+    {0x1.8060180601806p-1, 0x1.2596010df763ap-2, -0x1.9eed8ae0ebd3cp-59},
+    {0x1.7e225515a4f1dp-1, 0x1.2b9303ab89d25p-2, -0x1.85ad7f614ab51p-58},
+    {0x1.7beb3922e017cp-1, 0x1.31871c9544185p-2, -0x1.ea3598981366fp-57},
+    {0x1.79baa6bb6398bp-1, 0x1.3772662bfd85cp-2, 0x1.02a7589fba088p-57},
+    {0x1.77908119ac60dp-1, 0x1.3d54fa5c1f71p-2, 0x1.53668e578d9cdp-58},
+    {0x1.756cac201756dp-1, 0x1.432ef2a04e813p-2, -0x1.83262e2b59206p-57},
+    {0x1.734f0c541fe8dp-1, 0x1.49006804009dp-2, -0x1.bff0d07c5df6dp-59},
+    {0x1.713786d9c7c09p-1, 0x1.4ec9732600269p-2, -0x1.1aa87d977dc5ep-56},
+    {0x1.6f26016f26017p-1, 0x1.548a2c3add263p-2, -0x1.58ce7bf1846eep-56},
+    {0x1.6d1a62681c861p-1, 0x1.5a42ab0f4cfe2p-2, -0x1.c6bcb7dee9a3dp-56},
+    {0x1.6b1490aa31a3dp-1, 0x1.5ff3070a793d4p-2, -0x1.063077d7e37b7p-56},
+    {0x1.691473a88d0cp+0, -0x1.602d08af091ecp-2, -0x1.a45db7cfd923p-56},
+    {0x1.6719f3601671ap+0, -0x1.5a8cadbbedfa1p-2, -0x1.64f5081307f22p-60},
+    {0x1.6524f853b4aa3p+0, -0x1.54f431b7be1a8p-2, 0x1.0b3f6ef6ae452p-58},
+    {0x1.63356b88ac0dep+0, -0x1.4f637ebba981p-2, 0x1.68cb3124b9245p-56},
+    {0x1.614b36831ae94p+0, -0x1.49da7f3bcc42p-2, 0x1.d964a168ccacbp-57},
+    {0x1.5f66434292dfcp+0, -0x1.44591e0539f49p-2, -0x1.a76d6dc2782dap-59},
+    {0x1.5d867c3ece2a5p+0, -0x1.3edf463c1683ep-2, 0x1.c852fe587def8p-57},
+    {0x1.5babcc647fa91p+0, -0x1.396ce359bbf53p-2, 0x1.5c5663663d163p-59},
+    {0x1.59d61f123ccaap+0, -0x1.3401e12aecbap-2, -0x1.f95523adc5c9fp-57},
+    {0x1.580560158056p+0, -0x1.2e9e2bce12286p-2, 0x1.f3ed72e23e134p-57},
+    {0x1.56397ba7c52e2p+0, -0x1.2941afb186b7cp-2, -0x1.6a4678ebaa3p-59},
+    {0x1.54725e6bb82fep+0, -0x1.23ec5991eba49p-2, -0x1.76eba35bbf0dfp-61},
+    {0x1.52aff56a8054bp+0, -0x1.1e9e1678899f5p-2, -0x1.64b0dd2687939p-58},
+    {0x1.50f22e111c4c5p+0, -0x1.1956d3b9bc2f9p-2, -0x1.0e75a3542856fp-58},
+    {0x1.4f38f62dd4c9bp+0, -0x1.14167ef367784p-2, -0x1.ef824daaf53e9p-56},
+    {0x1.4d843bedc2c4cp+0, -0x1.0edd060b78082p-2, -0x1.2d4b610d7d4f5p-57},
+    {0x1.4bd3edda68fe1p+0, -0x1.09aa572e6c6d4p-2, -0x1.f9e17343426a9p-56},
+    {0x1.4a27fad76014ap+0, -0x1.047e60cde83b7p-2, -0x1.08869cbf9e344p-56},
+    {0x1.488052201488p+0, -0x1.feb2233ea07cbp-3, -0x1.8de00938b4c3p-61},
+    {0x1.46dce34596066p+0, -0x1.f474b134df228p-3, 0x1.9f1df7b5daab7p-60},
+    {0x1.453d9e2c776cap+0, -0x1.ea4449f04aaf5p-3, 0x1.f33919ab94074p-57},
+    {0x1.43a2730abee4dp+0, -0x1.e020cc6235ab5p-3, 0x1.f0adb91423f18p-57},
+    {0x1.420b5265e5951p+0, -0x1.d60a17f903514p-3, 0x1.50df841a71b7ap-57},
+    {0x1.40782d10e6566p+0, -0x1.cc000c9db3c52p-3, -0x1.67a2a8500729ep-58},
+    {0x1.3ee8f42a5af07p+0, -0x1.c2028ab17f9b5p-3, -0x1.c11aa3853a5fp-57},
+    {0x1.3d5d991aa75c6p+0, -0x1.b811730b823d4p-3, 0x1.d7c46328983c6p-58},
+    {0x1.3bd60d9232955p+0, -0x1.ae2ca6f672bd8p-3, 0x1.a4a356155f779p-57},
+    {0x1.3a524387ac822p+0, -0x1.a454082e6ab03p-3, 0x1.e0df823a3cb3dp-58},
+    {0x1.38d22d366088ep+0, -0x1.9a8778debaa3ap-3, -0x1.28fbfb0e3f0fcp-58},
+    {0x1.3755bd1c945eep+0, -0x1.90c6db9fcbcdbp-3, 0x1.357718d7ca4cfp-58},
+    {0x1.35dce5f9f2af8p+0, -0x1.871213750e994p-3, 0x1.a97a0ca115d6p-57},
+    {0x1.34679ace01346p+0, -0x1.7d6903caf5acdp-3, 0x1.0b17c301d6e14p-57},
+    {0x1.32f5ced6a1dfap+0, -0x1.73cb9074fd14dp-3, 0x1.721a000b4cf01p-57},
+    {0x1.3187758e9ebb6p+0, -0x1.6a399dabbd383p-3, -0x1.76332bd4b341fp-57},
+    {0x1.301c82ac4026p+0, -0x1.60b3100b09474p-3, -0x1.526cee0fd7f4ap-57},
+    {0x1.2eb4ea1fed14bp+0, -0x1.5737cc9018cddp-3, 0x1.00b28ef013c72p-57},
+    {0x1.2d50a012d50ap+0, -0x1.4dc7b897bc1c7p-3, -0x1.b60ae1ff0e82ep-59},
+    {0x1.2bef98e5a3711p+0, -0x1.4462b9dc9b3dcp-3, 0x1.85388d830c709p-59},
+    {0x1.2a91c92f3c105p+0, -0x1.3b08b6757f2a7p-3, -0x1.5e1ad9be0a4cdp-57},
+    {0x1.293725bb804a5p+0, -0x1.31b994d3a4f86p-3, 0x1.1238b5efe0665p-57},
+    {0x1.27dfa38a1ce4dp+0, -0x1.28753bc11aba2p-3, 0x1.7394d9fa33313p-57},
+    {0x1.268b37cd60127p+0, -0x1.1f3b925f25d44p-3, -0x1.08b27be4e6b15p-57},
+    {0x1.2539d7e9177b2p+0, -0x1.160c8024b27bp-3, 0x1.355bfd870afebp-59},
+    {0x1.23eb79717605bp+0, -0x1.0ce7ecdccc28bp-3, -0x1.1b57fea88da98p-59},
+    {0x1.22a0122a0122ap+0, -0x1.03cdc0a51ec0dp-3, -0x1.19e2d3f8b7d1p-57},
+    {0x1.21579804855e6p+0, -0x1.f57bc7d9005dbp-4, 0x1.d361574fb24e2p-58},
+    {0x1.2012012012012p+0, -0x1.e3707ee30487bp-4, -0x1.9399d9aaf3b33p-59},
+    {0x1.1ecf43c7fb84cp+0, -0x1.d179788219362p-4, 0x1.b12841044a96cp-58},
+    {0x1.1d8f5672e4abdp+0, -0x1.bf968769fca18p-4, 0x1.06e4fb7af9c69p-58},
+    {0x1.1c522fc1ce059p+0, -0x1.adc77ee5aea8ep-4, -0x1.d7d8f39bee658p-58},
+    {0x1.1b17c67f2bae3p+0, -0x1.9c0c32d4d254dp-4, 0x1.627a0e199f569p-58},
+    {0x1.19e0119e0119ep+0, -0x1.8a6477a91dc29p-4, 0x1.3d4190a482421p-58},
+    {0x1.18ab083902bdbp+0, -0x1.78d02263d82d7p-4, -0x1.cbca5b4fdb87ep-58},
+    {0x1.1778a191bd684p+0, -0x1.674f089365a78p-4, -0x1.ca64e9980e048p-59},
+    {0x1.1648d50fc3201p+0, -0x1.55e10050e0382p-4, -0x1.9a0629e3973e4p-58},
+    {0x1.151b9a3fdd5c9p+0, -0x1.4485e03dbdfbp-4, -0x1.3ba349aadbc6dp-58},
+    {0x1.13f0e8d344724p+0, -0x1.333d7f8183f4ap-4, 0x1.adaa06e211e9ep-59},
+    {0x1.12c8b89edc0acp+0, -0x1.2207b5c7854a1p-4, -0x1.b3f0431efb154p-58},
+    {0x1.11a3019a74826p+0, -0x1.10e45b3cae829p-4, -0x1.9b5ed72e6d974p-58},
+    {0x1.107fbbe01108p+0, -0x1.ffa6911ab9309p-5, 0x1.cd9f1f95c2ef1p-59},
+    {0x1.0f5edfab325a2p+0, -0x1.dda8adc67ee59p-5, 0x1.31936790bb3b2p-59},
+    {0x1.0e40655826011p+0, -0x1.bbcebfc68f424p-5, 0x1.cd1862f854848p-59},
+    {0x1.0d24456359e3ap+0, -0x1.9a187b573de81p-5, -0x1.b13b26f298a6ap-64},
+    {0x1.0c0a7868b4171p+0, -0x1.788595a3577c8p-5, -0x1.2f7c4c5b3c8bdp-62},
+    {0x1.0af2f722eecb5p+0, -0x1.5715c4c03cee1p-5, -0x1.5101dc4ebf91fp-59},
+    {0x1.09ddba6af836p+0, -0x1.35c8bfaa13069p-5, 0x1.50830a65543a8p-63},
+    {0x1.08cabb37565e2p+0, -0x1.149e3e4005a8dp-5, 0x1.a9a4168fcebebp-60},
+    {0x1.07b9f29b8eae2p+0, -0x1.e72bf2813ce6ap-6, 0x1.8a4bba6a354fap-60},
+    {0x1.06ab59c7912fbp+0, -0x1.a55f548c5c427p-6, -0x1.f60d2fc36a0d9p-61},
+    {0x1.059eea0727586p+0, -0x1.63d6178690bbep-6, 0x1.18ed4d357c9dcp-60},
+    {0x1.04949cc1664c5p+0, -0x1.228fb1fea2e0ap-6, -0x1.3284991fe3d5cp-61},
+    {0x1.038c6b78247fcp+0, -0x1.c317384c75f0dp-7, -0x1.806208c04c21fp-61},
+    {0x1.02864fc7729e9p+0, -0x1.41929f968330cp-7, -0x1.3aae809b43ddp-61},
+    {0x1.0182436517a37p+0, -0x1.8121214586b02p-8, 0x1.c7d68c0d910f2p-62},
+    {0x1p+0, 0x0p+0, 0x0p+0},
+};
+
+// ln x for finite x > 0, x != 1, by the fast path. With x = m 2^e and the
+// row of m (or m / 2 and e + 1), ln x = e ln 2 - ln c + ln(1 + r) for the
+// exact r = m c - 1, |r| <= 2^-7, and ln(1 + r) = 2 atanh(s) for
+// s = r / (2 + r), |s| <= 2^-8, as 2 s sum t^k / (2k + 1) with t = s^2 <=
+// 2^-16: the terms k <= 3 in double-double, the terms 4 to 6 (each below
+// 2^-64 of the sum) in double, the rest (below 2^-112) left out. The three
+// parts do not cancel: |e ln 2| >= 0.69 against |ln m| <= 0.35, and
+// |ln c| >= 2^-7 against |ln(1 + r)| <= 2^-8 (except c = 1, ln c = 0).
+// The relative error stays below 64u^2 = 2^-100.
 bool LogFast(double x, double& out)
 {
     static const AtanhCoefficients c;
     double m;
     int e;
     Decompose(x, m, e);
-    if (m > kSqrt2) {
+    const int i = static_cast<int>((Bits(m) >> 45) & 127);
+    if (i >= 53) {
         m *= 0.5;
         ++e;
     }
-    const double num = m - 1; // exact (Sterbenz)
-    const DD den = TwoSum(m, 1);
-    const double sh = num / den.hi;
-    const DD p = TwoProd(sh, den.hi);
-    const double sl = (((num - p.hi) - p.lo) - sh * den.lo) / den.hi;
+    const LogRow& row = kLogTable[i];
+    const DD p = TwoProd(m, row.c);
+    const DD r = TwoSum(p.hi - 1, p.lo); // p.hi - 1 is exact (Sterbenz)
+    const DD den = Add({2, 0}, r);
+    const double sh = r.hi / den.hi;
+    const DD q = TwoProd(sh, den.hi);
+    const double sl = ((((r.hi - q.hi) - q.lo) + r.lo) - sh * den.lo) / den.hi;
     const DD s = FastTwoSum(sh, sl);
     const DD t = Mul(s, s);
 
-    double tail = c.tail[21];
-    for (int k = 20; k >= 11; --k) tail = c.tail[k] + t.hi * tail;
+    const double tail = c.tail[4] + t.hi * (c.tail[5] + t.hi * c.tail[6]);
     DD sum = {tail, 0};
-    for (int k = 10; k >= 0; --k) sum = Add(c.head[k], Mul(t, sum));
-    DD lnm = Mul(s, sum);
-    lnm = {2 * lnm.hi, 2 * lnm.lo};
-
-    DD v = lnm;
+    for (int k = 3; k >= 0; --k) sum = Add(c.head[k], Mul(t, sum));
+    DD v = Mul(s, sum);
+    v = Add({row.hi, row.lo}, {2 * v.hi, 2 * v.lo});
     if (e != 0) {
         const double E = e;
         const DD b = TwoProd(E, kLn2B);
         const DD eln2 = Add({E * kLn2A, 0}, FastTwoSum(b.hi, b.lo + E * kLn2C));
-        v = Add(eln2, lnm);
+        v = Add(eln2, v);
     }
     const double margin = (v.hi < 0 ? -v.hi : v.hi) * 0x1p-87;
     const double a = v.hi + (v.lo - margin);
@@ -847,9 +1007,12 @@ void QuelmarH2OMath::Powers(double x, int d, int lo, int hi, const bool* used, d
         base = FourthRoot(m * FromBits(u64(1023 + e - 4 * q) << 52));
         scale = q;
     }
-    // Chains of products: base^j for j >= 1 (j - 1 products, relative error
-    // below j 8u^2) and (1 / base)^j for j >= 1 (below j 12u^2), both within
-    // 2^-94 for the ranges allowed, plus the fourth root's 16u^2.
+    // base^j = base^(8a) base^b for j = 8a + b: the powers 1 to 8 by a
+    // chain of products, the multiples of 8 by a chain of products of
+    // base^8, then one product for each power used. The powers are then
+    // independent of each other, and the error of each stays below
+    // 8 (8 (4 + 8 + 16) + 8) u^2 + 16u^2 < 2^-94 for |j| <= 64 (the
+    // reciprocal's 4u^2, each product's 8u^2, the fourth root's 16u^2).
     auto put = [&](int j, const DD& v) {
         if (j < lo || j > hi || !used[j - lo]) return;
         double r;
@@ -858,21 +1021,26 @@ void QuelmarH2OMath::Powers(double x, int d, int lo, int hi, const bool* used, d
         out[j - lo] = r;
     };
     if (first <= 0 && last >= 0 && used[-lo]) out[-lo] = 1;
-    if (last >= 1) {
-        DD p = base;
-        put(1, p);
-        for (int j = 2; j <= last; ++j) {
-            p = d == 1 ? Mul(p, base.hi) : Mul(p, base);
-            put(j, p);
+    for (int sign : {1, -1}) {
+        const int top = sign > 0 ? last : -first;
+        if (top < 1) continue;
+        const DD unit = sign > 0 ? base : Reciprocal(base);
+        DD small[9], big[9];
+        small[1] = unit;
+        const int smallTop = top < 8 ? top : 8;
+        for (int b = 2; b <= smallTop; ++b) small[b] = unit.lo == 0 ? Mul(small[b - 1], unit.hi) : Mul(small[b - 1], unit);
+        if (top >= 8) big[1] = small[8];
+        for (int a = 2; a <= top / 8; ++a) big[a] = Mul(big[a - 1], small[8]);
+        SplitDD smallSplit[8], bigSplit[9];
+        if (top >= 9) {
+            for (int b = 1; b < 8; ++b) smallSplit[b] = SplitDD(small[b]);
+            for (int a = 1; a <= top / 8; ++a) bigSplit[a] = SplitDD(big[a]);
         }
-    }
-    if (first <= -1) {
-        const DD r = Reciprocal(base);
-        DD p = r;
-        put(-1, p);
-        for (int j = 2; j <= -first; ++j) {
-            p = Mul(p, r);
-            put(-j, p);
+        for (int j = 1; j <= top; ++j) {
+            const int e = sign * j;
+            if (e < lo || e > hi || !used[e - lo]) continue;
+            const int a = j / 8, b = j % 8;
+            put(e, a == 0 ? small[b] : b == 0 ? big[a] : Mul(bigSplit[a], smallSplit[b]));
         }
     }
 }

@@ -1,7 +1,7 @@
 #ifndef QUELMAR_H2O_TEMPERATURE_REFINEMENT_H
 #define QUELMAR_H2O_TEMPERATURE_REFINEMENT_H
 
-#include <cmath>
+#include "QuelmarH2OMath.h"
 
 // Temperature refinement shared by regions 1 and 2.
 //
@@ -24,7 +24,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 {
     const double tolerance = 1e-9;
     const long maxIterations = 1000000000L;
-    auto within = [&](double d) { return std::pow(d * d, 0.5) < tolerance; };
+    auto within = [&](double d) { return QuelmarH2OMath::PowQuarter(d * d, 2) < tolerance; };
     auto found = [&](double T) {
         region.Compute(T, P);
         return T;
