@@ -106,7 +106,7 @@ DD Mul(const DD& x, const DD& y)
 struct SplitDD {
     DD v;
     double h, l; // v.hi = h + l, each half 26 bits
-    SplitDD() : v{0, 0}, h(0), l(0) {}
+    SplitDD() = default; // uninitialised: filled before use
     explicit SplitDD(const DD& x) : v(x) { Split(x.hi, h, l); }
 };
 
@@ -536,7 +536,7 @@ bool PowFast(double ax, int k, int d, double& out)
 double PowGeneral(double x, int k, int d)
 {
     double out;
-    if (PowSpecial(x, k, d, out)) return out;
+    if (!(x > 0 && x < kInf && k != 0) && PowSpecial(x, k, d, out)) return out;
     const bool negative = x < 0;
     const double ax = negative ? -x : x;
     const bool odd = (k / d) % 2 != 0; // x < 0 only for integral k / d
@@ -908,6 +908,46 @@ bool LogSpecial(double x, double& out)
     return false;
 }
 
+// Integer powers of one base in 64-bit fixed point: a value t 2^s with t in
+// [2^63, 2^64). Products are truncated, so every value is a lower bound of
+// the exact one, within a relative 2^-63 per truncation (two units of t).
+__extension__ typedef unsigned __int128 U128;
+
+struct Fixed64 {
+    u64 t;
+    long s;
+};
+
+Fixed64 MulDown(const Fixed64& a, const Fixed64& b)
+{
+    const U128 p = static_cast<U128>(a.t) * b.t;
+    if (p >> 127) return {static_cast<u64>(p >> 64), a.s + b.s + 64};
+    return {static_cast<u64>(p >> 63), a.s + b.s + 63};
+}
+
+// The double nearest to the exact value v, given t 2^s <= v < (t + err) 2^s:
+// decided unless the 11 bits below the 53 kept lie within err below the
+// halfway point (or on it).
+bool RoundFixed64(const Fixed64& v, u64 err, double& out)
+{
+    const u64 low = v.t & 0x7ff;
+    if (!(low > 0x400 || low + err <= 0x400)) return false;
+    u64 mant = (v.t >> 11) + (low > 0x400 ? 1 : 0);
+    long exponent = v.s + 11 + 52; // of the leading bit
+    if (mant >> 53) {
+        mant >>= 1;
+        ++exponent;
+    }
+    const long biased = exponent + 1023;
+    if (biased >= 2047) {
+        out = kInf;
+        return true;
+    }
+    if (biased <= 0) return false; // subnormal result: decided elsewhere
+    out = FromBits((mant & kFracMask) | (u64(biased) << 52));
+    return true;
+}
+
 bool ValidInteger(int n) { return n >= -64 && n <= 64; }
 bool ValidQuarter(int k) { return k >= -16 && k <= 16; }
 
@@ -924,6 +964,15 @@ double QuelmarH2OMath::PowQuarter(double x, int k)
     if (!ValidQuarter(k)) return kNaN;
     if (k % 4 == 0) return PowGeneral(x, k / 4, 1);
     if (k == 2 && x == x && x > 0) return std::sqrt(x); // correctly rounded by IEEE-754
+    if (k == 1 && x > 0 && x < kInf) {
+        // The fourth root without the general path's steps.
+        double m, out;
+        int e;
+        Decompose(x, m, e);
+        const int q = e >= 0 ? e / 4 : -((-e + 3) / 4);
+        const DD w = FourthRoot(m * FromBits(u64(1023 + e - 4 * q) << 52));
+        if (RoundScaled(w, q, out)) return out;
+    }
     return PowGeneral(x, k, 4);
 }
 
@@ -968,27 +1017,79 @@ double QuelmarH2OMath::LogExact(double x)
     return LogMultiPrecision(x);
 }
 
-void QuelmarH2OMath::Powers(double x, int d, int lo, int hi, const bool* used, double* out)
+void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, double* out, int lo)
 {
-    int first = 1, last = -1; // the used exponents
-    for (int j = lo; j <= hi; ++j) {
-        if (!used[j - lo]) continue;
-        const bool valid = d == 1 ? ValidInteger(j) : d == 4 && ValidQuarter(j);
-        if (!valid) {
-            out[j - lo] = kNaN;
-            continue;
-        }
-        if (first > last) first = last = j;
+    int first = 0, last = 0; // the range of the exponents (with 0)
+    bool valid = d == 1 || d == 4;
+    for (int i = 0; i < count; ++i) {
+        const int j = exponents[i];
         first = j < first ? j : first;
         last = j > last ? j : last;
     }
-    if (first > last) return;
-
+    valid = valid && (d == 1 ? ValidInteger(first) && ValidInteger(last) : ValidQuarter(first) && ValidQuarter(last));
     double special;
-    if (PowSpecial(x, 1, d, special) || x < 0) {
-        // Zeros, infinities, NaN and negative bases one by one.
-        for (int j = first; j <= last; ++j)
-            if (used[j - lo]) out[j - lo] = d == 1 ? Pow(x, j) : PowQuarter(x, j);
+    if (!valid || PowSpecial(x, 1, d, special) || (x < 0 && d != 1)) {
+        // Zeros, infinities, NaN, and negative bases of quarter powers, one
+        // by one (and exponents out of range: NaN).
+        for (int i = 0; i < count; ++i) {
+            const int j = exponents[i];
+            out[j - lo] = !valid ? kNaN : d == 1 ? Pow(x, j) : PowQuarter(x, j);
+        }
+        return;
+    }
+    const bool negative = x < 0;
+    const double ax = negative ? -x : x;
+
+    if (d == 1) {
+        // |x| = M 2^(e - 52) with M of 53 bits. x^j = x^(8a) x^b for
+        // |j| = 8a + b, from the powers 1 to 8 of x (or 1 / x) by a chain
+        // of products, the multiples of 8 by a chain of products of the
+        // eighth power, then one product for each power asked for: j - 1
+        // truncations for j > 0, and for j < 0 the reciprocal's truncation
+        // j times and j - 1 more. The result lies within 2 units per
+        // truncation above the fixed-point value; when that leaves its
+        // rounding undecided (about err / 2048 of the cases), Pow decides.
+        double m;
+        int e;
+        Decompose(ax, m, e);
+        const u64 M = (Bits(m) & kFracMask) | (u64(1) << 52);
+        struct Table {
+            Fixed64 small[9], big[9];
+            void Build(const Fixed64& unit, int top)
+            {
+                small[1] = unit;
+                const int smallTop = top < 8 ? top : 8;
+                for (int b = 2; b <= smallTop; ++b) small[b] = MulDown(small[b - 1], unit);
+                if (top < 8) return;
+                big[1] = small[8];
+                for (int a = 2; a <= top / 8; ++a) big[a] = MulDown(big[a - 1], small[8]);
+            }
+            Fixed64 Power(int j) const
+            {
+                const int a = j / 8, b = j % 8;
+                return a == 0 ? small[b] : b == 0 ? big[a] : MulDown(big[a], small[b]);
+            }
+        };
+        Table up, down;
+        const Fixed64 base = {M << 11, static_cast<long>(e) - 63};
+        if (last >= 1) up.Build(base, last);
+        if (first <= -1) {
+            // 1 / x = (2^127 / (M 2^11)) 2^(-e - 64), exact for M = 2^52.
+            const Fixed64 r = M == (u64(1) << 52) ? Fixed64{u64(1) << 63, -static_cast<long>(e) - 63}
+                                                  : Fixed64{static_cast<u64>((static_cast<U128>(1) << 127) / (M << 11)),
+                                                            -static_cast<long>(e) - 64};
+            down.Build(r, -first);
+        }
+        for (int i = 0; i < count; ++i) {
+            const int j = exponents[i];
+            double r = 1;
+            if (j > 0) {
+                if (!RoundFixed64(up.Power(j), 2 * u64(j) + 2, r)) r = PowGeneral(ax, j, 1);
+            } else if (j < 0) {
+                if (!RoundFixed64(down.Power(-j), 4 * u64(-j) + 2, r)) r = PowGeneral(ax, j, 1);
+            }
+            out[j - lo] = negative && j % 2 != 0 ? -r : r;
+        }
         return;
     }
 
@@ -996,7 +1097,7 @@ void QuelmarH2OMath::Powers(double x, int d, int lo, int hi, const bool* used, d
     // scale e; for d = 4 the base is the fourth root of z in [1, 16).
     double m;
     int e;
-    Decompose(x, m, e);
+    Decompose(ax, m, e);
     DD base;
     long scale;
     if (d == 1) {
@@ -1007,40 +1108,49 @@ void QuelmarH2OMath::Powers(double x, int d, int lo, int hi, const bool* used, d
         base = FourthRoot(m * FromBits(u64(1023 + e - 4 * q) << 52));
         scale = q;
     }
-    // base^j = base^(8a) base^b for j = 8a + b: the powers 1 to 8 by a
-    // chain of products, the multiples of 8 by a chain of products of
-    // base^8, then one product for each power used. The powers are then
-    // independent of each other, and the error of each stays below
-    // 8 (8 (4 + 8 + 16) + 8) u^2 + 16u^2 < 2^-94 for |j| <= 64 (the
-    // reciprocal's 4u^2, each product's 8u^2, the fourth root's 16u^2).
-    auto put = [&](int j, const DD& v) {
-        if (j < lo || j > hi || !used[j - lo]) return;
-        double r;
-        const long E = scale * j;
-        if (!RoundScaled(v, E, r)) r = ExactRoot(x, j, d).Round(Approximate(v, E));
-        out[j - lo] = r;
-    };
-    if (first <= 0 && last >= 0 && used[-lo]) out[-lo] = 1;
-    for (int sign : {1, -1}) {
-        const int top = sign > 0 ? last : -first;
-        if (top < 1) continue;
-        const DD unit = sign > 0 ? base : Reciprocal(base);
-        DD small[9], big[9];
-        small[1] = unit;
-        const int smallTop = top < 8 ? top : 8;
-        for (int b = 2; b <= smallTop; ++b) small[b] = unit.lo == 0 ? Mul(small[b - 1], unit.hi) : Mul(small[b - 1], unit);
-        if (top >= 8) big[1] = small[8];
-        for (int a = 2; a <= top / 8; ++a) big[a] = Mul(big[a - 1], small[8]);
-        SplitDD smallSplit[8], bigSplit[9];
-        if (top >= 9) {
-            for (int b = 1; b < 8; ++b) smallSplit[b] = SplitDD(small[b]);
-            for (int a = 1; a <= top / 8; ++a) bigSplit[a] = SplitDD(big[a]);
+
+    // base^j = base^(8a) base^b for |j| = 8a + b: the powers 1 to 8 of base
+    // (or 1 / base) by a chain of products, the multiples of 8 by a chain of
+    // products of the eighth power, then one product for each power asked
+    // for. The powers are then independent of each other, and the error of
+    // each stays below 8 (8 (4 + 8 + 16) + 8) u^2 + 16u^2 < 2^-94 for
+    // |j| <= 64 (the reciprocal's 4u^2, each product's 8u^2, the fourth
+    // root's 16u^2).
+    struct Table {
+        SplitDD small[9], big[9];
+        void Build(const DD& unit, int top)
+        {
+            DD s = unit;
+            small[1] = SplitDD(s);
+            const int smallTop = top < 8 ? top : 8;
+            for (int b = 2; b <= smallTop; ++b) {
+                s = unit.lo == 0 ? Mul(s, unit.hi) : Mul(s, unit);
+                small[b] = SplitDD(s);
+            }
+            if (top < 8) return;
+            big[1] = small[8];
+            for (int a = 2; a <= top / 8; ++a) big[a] = SplitDD(Mul(big[a - 1], small[8]));
         }
-        for (int j = 1; j <= top; ++j) {
-            const int e = sign * j;
-            if (e < lo || e > hi || !used[e - lo]) continue;
+        DD Power(int j) const
+        {
             const int a = j / 8, b = j % 8;
-            put(e, a == 0 ? small[b] : b == 0 ? big[a] : Mul(bigSplit[a], smallSplit[b]));
+            return a == 0 ? small[b].v : b == 0 ? big[a].v : Mul(big[a], small[b]);
         }
+    };
+    Table up, down;
+    if (last >= 1) up.Build(base, last);
+    if (first <= -1) down.Build(Reciprocal(base), -first);
+
+    for (int i = 0; i < count; ++i) {
+        const int j = exponents[i];
+        if (j == 0) {
+            out[j - lo] = 1;
+            continue;
+        }
+        const DD v = j > 0 ? up.Power(j) : down.Power(-j);
+        const long E = scale * j;
+        double r;
+        if (!RoundScaled(v, E, r)) r = ExactRoot(ax, j, d).Round(Approximate(v, E));
+        out[j - lo] = negative && j % 2 != 0 ? -r : r;
     }
 }

@@ -30,12 +30,12 @@ public:
     // ln x.
     static double Log(double x);
 
-    // x^(j/d) for each j in [lo, hi] with used[j - lo], into out[j - lo];
-    // d is 1 or 4 and the ranges those of Pow and PowQuarter (elements for
-    // exponents outside them are set to NaN). The powers share one chain of
-    // multiplications; each result is the correctly rounded one, the same
-    // double as Pow or PowQuarter gives.
-    static void Powers(double x, int d, int lo, int hi, const bool* used, double* out);
+    // x^(j/d) for each j of exponents[0 .. count - 1], into out[j - lo]; d
+    // is 1 or 4 (Pow or PowQuarter). The powers share their work; each
+    // result is the correctly rounded one, the same double as Pow or
+    // PowQuarter gives (NaN for every exponent when one is outside their
+    // ranges).
+    static void Powers(double x, int d, const int* exponents, int count, double* out, int lo);
 
     // The exact and multi-precision evaluations on their own (for the
     // tests): the same results as the functions above, without their fast

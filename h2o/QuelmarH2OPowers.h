@@ -39,7 +39,7 @@ public:
         int count_ = 0;
     };
 
-    void Fill(double base, const ExponentSet& set) { QuelmarH2OMath::Powers(base, 1, Lo, Hi, set.used_, value_); }
+    void Fill(double base, const ExponentSet& set) { QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo); }
 
     // base^e for an exponent of the set given to the last Fill.
     double operator[](int e) const { return value_[e - Lo]; }

@@ -58,6 +58,9 @@ void CheckPow(Mismatches& m, Reference& mpfr, double x, int k, int d, bool exact
     const double expected = mpfr.Pow(x, k, d);
     m.Check(d == 1 ? "Pow" : "PowQuarter", x, k, d, Ours(x, k, d), expected);
     if (exactToo) m.Check("PowExact", x, k, d, QuelmarH2OMath::PowExact(x, k, d), expected);
+    double out[129];
+    QuelmarH2OMath::Powers(x, d, &k, 1, out, -64);
+    m.Check("Powers", x, k, d, out[k + 64], expected);
 }
 
 TEST(CorrectlyRoundedMath, SpecialValuesAreThoseOfC99AnnexF)
@@ -199,7 +202,16 @@ TEST(CorrectlyRoundedMath, IntegerPowersMatchMpfrOverAMillionArguments)
     Reference mpfr;
     Mismatches m;
     Sweep(kSweep, [](Arguments& d) { return d.Uniform(-64, 64); },
-          [&](double x, int n) { CheckPow(m, mpfr, (n & 4) ? -x : x, n, 1); });
+          [&](double x, int n) {
+              const double base = (n & 4) ? -x : x;
+              CheckPow(m, mpfr, base, n, 1);
+              // The same power among the powers of one base (their own
+              // evaluation): with 58, -42, or both.
+              const int exponents[] = {n, 58, -42};
+              double out[3 * 129];
+              QuelmarH2OMath::Powers(base, 1, exponents, 1 + (n & 3) % 3, out, -129);
+              m.Check("Powers", base, n, 1, out[n + 129], mpfr.Pow(base, n, 1));
+          });
     EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
 }
 
@@ -256,21 +268,26 @@ TEST(CorrectlyRoundedMath, PowersOfOneBaseInOnePassEqualTheSinglePowers)
 {
     Mismatches m;
     Arguments draw(3);
-    bool used[129];
+    std::vector<int> exponents;
     double out[129];
     for (int i = 0; i < 20000; ++i) {
         const double x = i % 5 == 0 ? draw.AnyFinite() : (draw.Next() & 1 ? -1 : 1) * draw.Scaled(-12, 8);
-        for (bool& u : used) u = draw.Next() & 1;
-        QuelmarH2OMath::Powers(x, 1, -64, 64, used, out);
-        for (int j = -64; j <= 64; ++j)
-            if (used[j + 64]) m.Check("Powers", x, j, 1, out[j + 64], QuelmarH2OMath::Pow(x, j));
-        QuelmarH2OMath::Powers(x, 4, -16, 16, used, out);
-        for (int j = -16; j <= 16; ++j)
-            if (used[j + 16]) m.Check("Powers", x, j, 4, out[j + 16], QuelmarH2OMath::PowQuarter(x, j));
-        // A range that does not include 0 or 1.
-        QuelmarH2OMath::Powers(x, 1, 5, 9, used, out);
-        for (int j = 5; j <= 9; ++j)
-            if (used[j - 5]) m.Check("Powers", x, j, 1, out[j - 5], QuelmarH2OMath::Pow(x, j));
+        for (int d : {1, 4}) {
+            const int range = d == 1 ? 64 : 16;
+            exponents.clear();
+            for (int j = -range; j <= range; ++j)
+                if (draw.Next() & 1) exponents.push_back(j);
+            QuelmarH2OMath::Powers(x, d, exponents.data(), static_cast<int>(exponents.size()), out, -range);
+            for (int j : exponents) m.Check("Powers", x, j, d, out[j + range], Ours(x, j, d));
+        }
+        // Only positive exponents, and an exponent out of range: all NaN.
+        const int some[] = {9, 5, 7};
+        QuelmarH2OMath::Powers(x, 1, some, 3, out, 5);
+        for (int j : some) m.Check("Powers", x, j, 1, out[j - 5], QuelmarH2OMath::Pow(x, j));
+        const int tooLarge[] = {3, 65};
+        QuelmarH2OMath::Powers(x, 1, tooLarge, 2, out, 0);
+        m.Check("Powers", x, 3, 1, out[3], kNaN);
+        m.Check("Powers", x, 65, 1, out[65], kNaN);
     }
     EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
 }
