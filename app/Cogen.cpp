@@ -1,24 +1,26 @@
 #include "Cogen.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
 Cogen TheCogen;
 
 namespace {
-const double kEfficiency = 0.88;
+const double kEfficiency = 0.88; // default of both expansions
 const double kKelvin = 273.15;  // K at 0 C
 const double kPascal = 100000;  // Pa per bar
 
 // A fresh message stream: text and numbers written piece by piece, numbers
 // the way an output stream with default formatting writes them (general
 // notation, 6 significant digits unless set otherwise: printf's %g), with
-// the full stop as decimal separator.
+// the full stop as decimal separator whatever locale the host program set.
 //
-// Built on snprintf rather than a standard string stream: the streams' static
+// Built on to_chars rather than a standard string stream: the streams' static
 // initialisation (the locale and its facets) is most of what starting the
-// program would otherwise cost.
+// program would otherwise cost, and to_chars writes as printf does in the C
+// locale.
 class MessageStream {
 public:
     void precision(int digits) { digits_ = digits; }
@@ -31,9 +33,10 @@ public:
 
     MessageStream& operator<<(double value)
     {
-        char number[40];
-        std::snprintf(number, sizeof number, "%.*g", digits_, value);
-        text_ += number;
+        char number[64];
+        const std::to_chars_result written =
+            std::to_chars(number, number + sizeof number, value, std::chars_format::general, digits_);
+        text_.append(number, written.ptr);
         return *this;
     }
 
@@ -47,7 +50,7 @@ private:
 
 Cogen::Cogen()
     : TUR_T(0), TUR_P(0), TUR_H(0), CDR_P(0), CDR_H(0), CDR_HL(0), STX_T(0), CDR_TSAT_K(0),
-      TUR_TSAT_K(0), STX_P_PA(0), STX_H(0), STX_HL(0), a(0), b(0), CDR_TSAT(0), TUR_TSAT(0)
+      TUR_TSAT_K(0), STX_P_PA(0), STX_H(0), STX_HL(0), a(0), b(0), CDR_TSAT(0), TUR_TSAT(0), ETA_HP(kEfficiency), ETA_LP(kEfficiency)
 {
 }
 
@@ -102,6 +105,16 @@ bool Cogen::Calculate()
         Error = "extraction temperature must be finite";
         return false;
     }
+    if (!(ETA_HP > 0 && ETA_HP <= 1)) {
+        message << "isentropic efficiency " << ETA_HP << " of the expansion to the extraction pressure must be in (0, 1]";
+        Error = message.str();
+        return false;
+    }
+    if (!(ETA_LP > 0 && ETA_LP <= 1)) {
+        message << "isentropic efficiency " << ETA_LP << " of the expansion to the condenser pressure must be in (0, 1]";
+        Error = message.str();
+        return false;
+    }
     if (!Limits()) return false;
 
     if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
@@ -139,9 +152,10 @@ bool Cogen::Calculate()
         return false;
     }
     TUR_H = Point.H;
+    InletState.Assign(Point);
 
     Turbine.Ratio = STX_P_PA / inletP;
-    Turbine.Efficiency = kEfficiency;
+    Turbine.Efficiency = ETA_HP;
     Turbine.Inlet.Assign(Point);
     if (!Turbine.Process()) {
         Error = "expansion from inlet to extraction pressure could not be evaluated";
@@ -149,9 +163,11 @@ bool Cogen::Calculate()
     }
     Point.Assign(Turbine.Outlet);
     STX_H = Point.H;
+    ExtractionIsentropic.Assign(Turbine.Isentropic);
+    ExtractionState.Assign(Point);
 
     Turbine.Ratio = condenserP / STX_P_PA;
-    Turbine.Efficiency = kEfficiency;
+    Turbine.Efficiency = ETA_LP;
     Turbine.Inlet.Assign(Point);
     if (!Turbine.Process()) {
         Error = "expansion from extraction to condenser pressure could not be evaluated";
@@ -159,6 +175,8 @@ bool Cogen::Calculate()
     }
     Point.Assign(Turbine.Outlet);
     CDR_H = Point.H;
+    CondenserIsentropic.Assign(Turbine.Isentropic);
+    CondenserState.Assign(Point);
 
     Point.P = STX_P_PA;
     Point.X = 0;
@@ -167,6 +185,7 @@ bool Cogen::Calculate()
         return false;
     }
     STX_HL = Point.H;
+    ExtractionLiquid.Assign(Point);
 
     Point.P = condenserP;
     Point.X = 0;
@@ -175,6 +194,7 @@ bool Cogen::Calculate()
         return false;
     }
     CDR_HL = Point.H;
+    CondenserLiquid.Assign(Point);
 
     a = (STX_H - CDR_H) / (STX_H - STX_HL);
     b = (STX_H - STX_HL) / (TUR_H - CDR_H);

@@ -29,16 +29,29 @@ public:
     double b;          // heat delivered per unit of work of the whole expansion
     double CDR_TSAT;   // saturation temperature at the condenser pressure, C
     double TUR_TSAT;   // saturation temperature at the turbine inlet pressure, C
+    double ETA_HP;     // isentropic efficiency of the expansion to the extraction pressure, (0, 1], 0.88
+    double ETA_LP;     // isentropic efficiency of the expansion to the condenser pressure, (0, 1], 0.88
     std::string Error; // message of the last failure
     QuelmarH2OPt Point;      // work state point of every property evaluation
     QuelmarH2OComex Turbine; // both turbine expansions
+
+    // The states of the last successful Calculate, in SI units as the
+    // library gives them (a failed Calculate may have replaced some).
+    QuelmarH2OPt InletState;              // turbine inlet
+    QuelmarH2OPt ExtractionIsentropic;    // isentropic end of the first expansion
+    QuelmarH2OPt ExtractionState;         // actual end of the first expansion
+    QuelmarH2OPt CondenserIsentropic;     // isentropic end of the second expansion
+    QuelmarH2OPt CondenserState;          // actual end of the second expansion
+    QuelmarH2OPt ExtractionLiquid;        // saturated liquid at the extraction pressure
+    QuelmarH2OPt CondenserLiquid;         // saturated liquid at the condenser pressure
 
     Cogen();
 
     // Check the turbine and condenser conditions and compute the saturation
     // temperatures at both pressures.
     bool Limits();
-    // Limits, then both expansions (isentropic efficiency 0.88) and a, b.
+    // Limits, then both expansions (isentropic efficiencies ETA_HP and
+    // ETA_LP) and a, b.
     bool Calculate();
     // Write a and b on one line to standard output.
     void Snap();

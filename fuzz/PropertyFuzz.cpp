@@ -116,20 +116,32 @@ void CheckSetter(const QuelmarH2OPt& before, const QuelmarH2OPt& after, bool ok,
 }
 
 // The refined temperature T of a region for the property value Y: within
-// the tolerance of the refinement, with the region's last evaluation at T,
-// or else the backward-equation temperature.
+// the tolerance of the refinement, or the nearer of two neighbouring doubles
+// that bracket Y where the tolerance is finer than the property's spacing,
+// in both cases with the region's last evaluation at T; or else the
+// backward-equation temperature.
 template <class Region>
 void CheckRefined(Region& region, double Region::*field, double (Region::*backward)(double, double) const,
                   double T, double Y, double P)
 {
+    Region again;
+    again.Compute(T, P);
+    const bool evaluatedAtT =
+        SameValue(again.V, region.V) && SameValue(again.H, region.H) && SameValue(again.S, region.S);
     const double d = Y - region.*field;
     if (std::pow(d * d, 0.5) < 1e-9) {
-        Region again;
-        again.Compute(T, P);
-        FUZZ_CHECK(SameValue(again.V, region.V) && SameValue(again.H, region.H) && SameValue(again.S, region.S));
+        FUZZ_CHECK(evaluatedAtT);
         return;
     }
-    FUZZ_CHECK(SameValue(T, (region.*backward)(Y, P)));
+    if (SameValue(T, (region.*backward)(Y, P))) return;
+    // A bracket closed on two neighbouring doubles: T and its neighbour on
+    // the far side of Y, T the nearer.
+    FUZZ_CHECK(evaluatedAtT);
+    Region neighbour;
+    neighbour.Compute(std::nextafter(T, d > 0 ? HUGE_VAL : -HUGE_VAL), P);
+    const double dNeighbour = Y - neighbour.*field;
+    FUZZ_CHECK(d * dNeighbour < 0);
+    FUZZ_CHECK(std::fabs(d) <= std::fabs(dNeighbour));
 }
 
 // Run Print with standard output captured: a blank line, then eight.

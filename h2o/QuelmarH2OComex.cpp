@@ -9,6 +9,7 @@ bool QuelmarH2OComex::Process()
     Outlet.Assign(Inlet);
     Outlet.P = Ratio * Outlet.P;
     if (!Outlet.Solve(QuelmarH2OPt::SP)) return false;
+    Isentropic.Assign(Outlet);
 
     // Expansion: the drop is the isentropic drop times the efficiency;
     // compression: the rise is the isentropic rise divided by it.

@@ -12,6 +12,7 @@ public:
     double Efficiency;    // isentropic efficiency
     QuelmarH2OPt Inlet;   // supplied by the caller
     QuelmarH2OPt Outlet;  // computed by Process
+    QuelmarH2OPt Isentropic; // the isentropic outlet Process found on the way
 
     QuelmarH2OComex();                                // ratio 1, efficiency 1
     QuelmarH2OComex(double ratio, double efficiency);

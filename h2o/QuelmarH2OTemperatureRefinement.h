@@ -10,15 +10,18 @@
 // (H or S, as `property(T)` evaluates it at the pressure P) is within 1e-9
 // of Y. Every iteration looks at the lower end, the midpoint and the upper
 // end, in that order, and the first within tolerance is the result. When Y
-// is not bracketed, a difference is NaN, or the bracket can no longer
-// change, the result is Tb.
+// is not bracketed or a difference is NaN, the result is Tb. When the
+// bracket has shrunk to two neighbouring doubles without either end coming
+// within the tolerance (1e-9 is finer than the spacing of the property
+// there), the temperature is found to the last bit: the result is the end
+// whose difference from Y is smaller in magnitude, the lower end on a tie.
 //
 // A new bracket end is always the previous midpoint, so after the first
 // iteration only the midpoint needs evaluating: the differences at the ends
 // are those computed before (the same call on the same arguments gives the
 // same double), and they have already failed the tolerance test. At the end
-// the region's V, H and S are set by one Compute at the last point looked at:
-// the result, or the upper end of the last bracket.
+// the region's V, H and S are set by one Compute: at the result, or, when
+// the search gives up with Tb, at the upper end of the last bracket.
 template <class Region, class Property>
 double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P, Property property)
 {
@@ -55,10 +58,9 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
         } else {
             break; // not bracketed (or NaN)
         }
-        // The bracket has reached two neighbouring doubles: every further
-        // iteration would repeat this one unchanged up to the iteration limit,
-        // which ends without a result. Give up now with the same outcome.
-        if (lo == loLooked && hi == hiLooked) break;
+        // The bracket has reached two neighbouring doubles: no iteration can
+        // change it any more, and the nearer end is the answer.
+        if (lo == loLooked && hi == hiLooked) return found(std::fabs(dLo) <= std::fabs(dHi) ? lo : hi);
         if (count + 1 == maxIterations) break;
 
         mid = 0.5 * (hi + lo);

@@ -84,6 +84,13 @@ const Case kCases[] = {
     {{"800", "40", "0.1", "120"}, "0.203381 1.77325\n", "", 0},       // 800 C is accepted
     {{"400", "165.292", "0.1", "350"}, "0.769299 1.29988\n", "", 0},  // top pressure
     {{"--limits", "400", "165.292", "0.1"}, "45.807548207023501 350.00017618739912\n", "", 0},
+    // Near 350 C and 164 bar the refinement's bracket closes on two
+    // neighbouring doubles without reaching 1e-9: the nearer end, not the
+    // backward temperature, gives the right coefficients.
+    {{"350.30187484827917", "164.22464550924008", "162.0282647749361", "349.14161989160465"},
+     "0.00134101 520.124\n", "", 0},
+    {{"350.67554184109633", "164.07476441650996", "16.379495673958608", "348.76596913449009"},
+     "0.327934 3.0391\n", "", 0},
     // Numbers as strtod reads them.
     {{"400", " 40", "0.1", "120"}, kTypical, "", 0},
     {{"400", "4e1", "0.1", "120"}, kTypical, "", 0},

@@ -2,6 +2,7 @@
 // front end with argument vectors that a shell cannot produce.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -105,6 +106,92 @@ TEST(Cogen, FailedCalculationLeavesEarlierResults)
     EXPECT_EQ("turbine inlet state could not be evaluated", model.Error);
     EXPECT_NEAR(4.76e5, model.STX_P_PA, 1e3);
     EXPECT_EQ(0.0, model.TUR_H);
+}
+
+// Efficiencies other than the default: each expansion takes its own, the
+// default reproduces the fixed-efficiency results, and values outside (0, 1]
+// are refused before any property is evaluated.
+TEST(Cogen, EfficienciesOfBothExpansions)
+{
+    Cogen standard = Model(400, 40, 0.1, 120);
+    ASSERT_TRUE(standard.Calculate());
+    EXPECT_EQ(0.88, standard.ETA_HP);
+    EXPECT_EQ(0.88, standard.ETA_LP);
+
+    Cogen ideal = Model(400, 40, 0.1, 120);
+    ideal.ETA_HP = 1;
+    ideal.ETA_LP = 1;
+    ASSERT_TRUE(ideal.Calculate()) << ideal.Error;
+    EXPECT_EQ(ideal.ExtractionIsentropic.H, ideal.STX_H);
+    EXPECT_EQ(ideal.CondenserIsentropic.H, ideal.CDR_H);
+    EXPECT_LT(ideal.STX_H, standard.STX_H);
+
+    Cogen lowPressure = Model(400, 40, 0.1, 120);
+    lowPressure.ETA_LP = 0.7;
+    ASSERT_TRUE(lowPressure.Calculate());
+    EXPECT_EQ(standard.STX_H, lowPressure.STX_H) << "the first expansion does not see ETA_LP";
+    EXPECT_GT(lowPressure.CDR_H, standard.CDR_H);
+
+    struct {
+        double hp, lp;
+        const char* message;
+    } const refused[] = {
+        {0, 0.88, "isentropic efficiency 0 of the expansion to the extraction pressure must be in (0, 1]"},
+        {1.0000000000000002, 0.88,
+         "isentropic efficiency 1 of the expansion to the extraction pressure must be in (0, 1]"},
+        {-0.5, 0.88, "isentropic efficiency -0.5 of the expansion to the extraction pressure must be in (0, 1]"},
+        {std::nan(""), 0.88, "isentropic efficiency nan of the expansion to the extraction pressure must be in (0, 1]"},
+        {0.88, 1.5, "isentropic efficiency 1.5 of the expansion to the condenser pressure must be in (0, 1]"},
+        {0.88, -HUGE_VAL, "isentropic efficiency -inf of the expansion to the condenser pressure must be in (0, 1]"},
+    };
+    for (const auto& c : refused) {
+        Cogen model = Model(400, 40, 0.1, 120);
+        model.ETA_HP = c.hp;
+        model.ETA_LP = c.lp;
+        EXPECT_FALSE(model.Calculate());
+        EXPECT_EQ(c.message, model.Error);
+        EXPECT_EQ(0.0, model.TUR_TSAT) << "refused before Limits";
+    }
+}
+
+// The states a successful calculation keeps: the points each enthalpy of the
+// coefficients came from, at the pressures of the case.
+TEST(Cogen, StatesOfTheCase)
+{
+    Cogen model = Model(540, 140, 0.05, 120);
+    ASSERT_TRUE(model.Calculate());
+    EXPECT_EQ(model.TUR_H, model.InletState.H);
+    EXPECT_EQ(540 + 273.15, model.InletState.T);
+    EXPECT_EQ(140 * 1e5, model.InletState.P);
+    EXPECT_EQ(model.STX_H, model.ExtractionState.H);
+    EXPECT_EQ(model.CDR_H, model.CondenserState.H);
+    EXPECT_EQ(model.STX_HL, model.ExtractionLiquid.H);
+    EXPECT_EQ(model.CDR_HL, model.CondenserLiquid.H);
+    EXPECT_EQ(0.0, model.ExtractionLiquid.X);
+    EXPECT_EQ(0.0, model.CondenserLiquid.X);
+    for (const QuelmarH2OPt* p : {&model.ExtractionIsentropic, &model.ExtractionState, &model.ExtractionLiquid})
+        EXPECT_EQ(model.STX_P_PA, p->P);
+    for (const QuelmarH2OPt* p : {&model.CondenserIsentropic, &model.CondenserState, &model.CondenserLiquid})
+        EXPECT_EQ(0.05 * 1e5, p->P);
+    // Isentropic ends keep the entropy of their inlet; the actual ends lie
+    // above them in enthalpy and entropy.
+    EXPECT_NEAR(model.InletState.S, model.ExtractionIsentropic.S, 1e-6);
+    EXPECT_NEAR(model.ExtractionState.S, model.CondenserIsentropic.S, 1e-6);
+    EXPECT_GT(model.ExtractionState.H, model.ExtractionIsentropic.H);
+    EXPECT_GT(model.CondenserState.S, model.CondenserIsentropic.S);
+    EXPECT_GT(model.CondenserState.X, 0.0);
+    EXPECT_LT(model.CondenserState.X, 1.0);
+}
+
+// A host program (a Python interpreter, say) may set a locale whose decimal
+// separator is a comma: the model's messages keep the full stop.
+TEST(Cogen, MessagesDoNotDependOnTheLocale)
+{
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    Cogen model = Model(400, 40, 50.5, 120);
+    EXPECT_FALSE(model.Calculate());
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ("condenser pressure 50.5 bar must be positive and below the turbine inlet pressure 40 bar", model.Error);
 }
 
 // Runs the front end in process with its standard streams captured.

@@ -72,8 +72,9 @@ struct Refined {
 
 // The refinement as written: three evaluations per iteration, lower end,
 // midpoint, upper end, each tested in turn. A bracket that no iteration can
-// change any more ends the search at once with the outcome the iteration
-// limit would give (the backward temperature, the upper end evaluated last).
+// change any more (two neighbouring doubles) has found the temperature to
+// the last bit: the end whose difference is smaller in magnitude is the
+// result (the lower one on a tie), evaluated once more.
 template <class Forward>
 Refined Refine(Forward forward, double backward, double Y, double P, double Properties::*field)
 {
@@ -98,7 +99,10 @@ Refined Refine(Forward forward, double backward, double Y, double P, double Prop
             lo = mid;
         else
             break;
-        if (lo == loBefore && hi == hiBefore) return {backward, last, true};
+        if (lo == loBefore && hi == hiBefore) {
+            const double T = std::fabs(dLo) <= std::fabs(dHi) ? lo : hi;
+            return {T, forward(T, P), true};
+        }
         mid = 0.5 * (hi + lo);
     }
     return {backward, last, false};

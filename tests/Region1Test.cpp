@@ -102,16 +102,26 @@ TEST(Region1, NonFiniteInputGivesNonFiniteOutputWithoutHanging)
 }
 
 // Near 623.15 K the enthalpy of neighbouring doubles of T can differ by more
-// than the tolerance; the bisection then stops changing its bracket. The
-// refinement must give up at once with the backward temperature (without
-// this it would run to its iteration limit, for hours).
-TEST(Region1, StuckBracketReturnsTheBackwardTemperature)
+// than the tolerance; the bisection then stops changing its bracket. It has
+// then found the temperature to the last bit: the result is the nearer end
+// of that bracket (not the backward temperature, tens of millikelvin off),
+// at once (without this it would run to its iteration limit, for hours), and
+// the fields hold the state at that temperature.
+TEST(Region1, StuckBracketReturnsTheNearerEnd)
 {
     const double H = 1649671.9339999827, P = 16e6; // Compute(620.50653344596913 K, 16 MPa)
     QuelmarH2OFluidRegion1 region;
     const double T = region.T_HP(H, P);
-    EXPECT_EQ(region.TB_HP(H, P), T);
-    EXPECT_NE(region.H, H);
+    EXPECT_NE(region.TB_HP(H, P), T);
+    EXPECT_TRUE(IsTheNearerEndOfAStuckBracket<QuelmarH2OFluidRegion1>(T, H, P, &QuelmarH2OFluidRegion1::H));
+    const QuelmarH2OFluidRegion1 at(T, P);
+    EXPECT_EQ(at.V, region.V);
+    EXPECT_EQ(at.H, region.H);
+    EXPECT_EQ(at.S, region.S);
+    // A dozen doubles from the state the target came from: the computed
+    // enthalpy is not monotonic at the level of its rounding errors, so the
+    // bracket may close on another sign change close by.
+    EXPECT_LE(std::fabs(T - 620.50653344596913), 2e-12);
 }
 
 } // namespace

@@ -163,7 +163,10 @@ TEST(Region2, UnbracketedTargetFallsBackToTheBackwardTemperature)
     EXPECT_EQ(upper.H, region.H) << "fields hold the upper end of the first bracket";
 }
 
-TEST(Region2, StuckBracketReturnsTheBackwardTemperature)
+// Steep enthalpy next to the saturation line at 15 MPa: the bracket shrinks
+// to two neighbouring doubles; the nearer one is the result, with its state
+// in the fields.
+TEST(Region2, StuckBracketReturnsTheNearerEnd)
 {
     struct { double H, P; } const cases[] = {
         {2611829.9686437789, 15e6},
@@ -171,8 +174,14 @@ TEST(Region2, StuckBracketReturnsTheBackwardTemperature)
     };
     for (const auto& c : cases) {
         QuelmarH2OFluidRegion2 region;
-        EXPECT_EQ(region.TB_HP(c.H, c.P), region.T_HP(c.H, c.P)) << c.H;
-        EXPECT_GE(std::fabs(region.H - c.H), 1e-9);
+        const double T = region.T_HP(c.H, c.P);
+        EXPECT_NE(region.TB_HP(c.H, c.P), T) << c.H;
+        EXPECT_TRUE(IsTheNearerEndOfAStuckBracket<QuelmarH2OFluidRegion2>(T, c.H, c.P, &QuelmarH2OFluidRegion2::H))
+            << c.H;
+        const QuelmarH2OFluidRegion2 at(T, c.P);
+        EXPECT_EQ(at.V, region.V);
+        EXPECT_EQ(at.H, region.H);
+        EXPECT_EQ(at.S, region.S);
     }
 }
 
