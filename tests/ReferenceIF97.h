@@ -3,8 +3,8 @@
 
 // The straightforward evaluation of the forward equations of regions 1 and 2
 // and of the temperature refinement, exactly as the equations read: every
-// term with its own std::pow calls, all three points of the bracket
-// evaluated afresh in every iteration. The product's faster path must give
+// term with its own calls of the correctly rounded powers, all three points
+// of the bracket evaluated afresh in every iteration. The product's faster path must give
 // the same doubles; the equivalence tests compare the two.
 
 #include "QuelmarH2OIF97.h"
