@@ -533,6 +533,13 @@ bool PowFast(double ax, int k, int d, double& out)
     return false;
 }
 
+// The exact path for x > 0 from a starting point, kept out of line so that
+// its big integers stay off the callers' frames.
+[[gnu::noinline]] double PowExactFrom(double ax, int k, int d, double start)
+{
+    return ExactRoot(ax, k, d).Round(start);
+}
+
 double PowGeneral(double x, int k, int d)
 {
     double out;
@@ -540,7 +547,7 @@ double PowGeneral(double x, int k, int d)
     const bool negative = x < 0;
     const double ax = negative ? -x : x;
     const bool odd = (k / d) % 2 != 0; // x < 0 only for integral k / d
-    if (!PowFast(ax, k, d, out)) out = ExactRoot(ax, k, d).Round(out);
+    if (!PowFast(ax, k, d, out)) out = PowExactFrom(ax, k, d, out);
     return WithSign(out, negative && odd);
 }
 
@@ -928,7 +935,7 @@ Fixed64 MulDown(const Fixed64& a, const Fixed64& b)
 // The double nearest to the exact value v, given t 2^s <= v < (t + err) 2^s:
 // decided unless the 11 bits below the 53 kept lie within err below the
 // halfway point (or on it).
-bool RoundFixed64(const Fixed64& v, u64 err, double& out)
+inline bool RoundFixed64(const Fixed64& v, u64 err, double& out)
 {
     const u64 low = v.t & 0x7ff;
     if (!(low > 0x400 || low + err <= 0x400)) return false;
@@ -1020,13 +1027,14 @@ double QuelmarH2OMath::LogExact(double x)
 void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, double* out, int lo)
 {
     int first = 0, last = 0; // the range of the exponents (with 0)
-    bool valid = d == 1 || d == 4;
     for (int i = 0; i < count; ++i) {
         const int j = exponents[i];
         first = j < first ? j : first;
         last = j > last ? j : last;
     }
-    valid = valid && (d == 1 ? ValidInteger(first) && ValidInteger(last) : ValidQuarter(first) && ValidQuarter(last));
+    const bool valid = d == 1   ? ValidInteger(first) && ValidInteger(last)
+                       : d == 4 ? ValidQuarter(first) && ValidQuarter(last)
+                                : false;
     double special;
     if (!valid || PowSpecial(x, 1, d, special) || (x < 0 && d != 1)) {
         // Zeros, infinities, NaN, and negative bases of quarter powers, one
@@ -1040,66 +1048,13 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
     const bool negative = x < 0;
     const double ax = negative ? -x : x;
 
-    if (d == 1) {
-        // |x| = M 2^(e - 52) with M of 53 bits. x^j = x^(8a) x^b for
-        // |j| = 8a + b, from the powers 1 to 8 of x (or 1 / x) by a chain
-        // of products, the multiples of 8 by a chain of products of the
-        // eighth power, then one product for each power asked for: j - 1
-        // truncations for j > 0, and for j < 0 the reciprocal's truncation
-        // j times and j - 1 more. The result lies within 2 units per
-        // truncation above the fixed-point value; when that leaves its
-        // rounding undecided (about err / 2048 of the cases), Pow decides.
-        double m;
-        int e;
-        Decompose(ax, m, e);
-        const u64 M = (Bits(m) & kFracMask) | (u64(1) << 52);
-        struct Table {
-            Fixed64 small[9], big[9];
-            void Build(const Fixed64& unit, int top)
-            {
-                small[1] = unit;
-                const int smallTop = top < 8 ? top : 8;
-                for (int b = 2; b <= smallTop; ++b) small[b] = MulDown(small[b - 1], unit);
-                if (top < 8) return;
-                big[1] = small[8];
-                for (int a = 2; a <= top / 8; ++a) big[a] = MulDown(big[a - 1], small[8]);
-            }
-            Fixed64 Power(int j) const
-            {
-                const int a = j / 8, b = j % 8;
-                return a == 0 ? small[b] : b == 0 ? big[a] : MulDown(big[a], small[b]);
-            }
-        };
-        Table up, down;
-        const Fixed64 base = {M << 11, static_cast<long>(e) - 63};
-        if (last >= 1) up.Build(base, last);
-        if (first <= -1) {
-            // 1 / x = (2^127 / (M 2^11)) 2^(-e - 64), exact for M = 2^52.
-            const Fixed64 r = M == (u64(1) << 52) ? Fixed64{u64(1) << 63, -static_cast<long>(e) - 63}
-                                                  : Fixed64{static_cast<u64>((static_cast<U128>(1) << 127) / (M << 11)),
-                                                            -static_cast<long>(e) - 64};
-            down.Build(r, -first);
-        }
-        for (int i = 0; i < count; ++i) {
-            const int j = exponents[i];
-            double r = 1;
-            if (j > 0) {
-                if (!RoundFixed64(up.Power(j), 2 * u64(j) + 2, r)) r = PowGeneral(ax, j, 1);
-            } else if (j < 0) {
-                if (!RoundFixed64(down.Power(-j), 4 * u64(-j) + 2, r)) r = PowGeneral(ax, j, 1);
-            }
-            out[j - lo] = negative && j % 2 != 0 ? -r : r;
-        }
-        return;
-    }
-
     // x = base^d 2^(scale d): for d = 1 the base is m in [1, 2) and the
     // scale e; for d = 4 the base is the fourth root of z in [1, 16).
     double m;
     int e;
     Decompose(ax, m, e);
-    DD base;
     long scale;
+    DD base;
     if (d == 1) {
         base = {m, 0};
         scale = e;
@@ -1109,17 +1064,20 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
         scale = q;
     }
 
-    // base^j = base^(8a) base^b for |j| = 8a + b: the powers 1 to 8 of base
-    // (or 1 / base) by a chain of products, the multiples of 8 by a chain of
-    // products of the eighth power, then one product for each power asked
-    // for. The powers are then independent of each other, and the error of
-    // each stays below 8 (8 (4 + 8 + 16) + 8) u^2 + 16u^2 < 2^-94 for
-    // |j| <= 64 (the reciprocal's 4u^2, each product's 8u^2, the fourth
-    // root's 16u^2).
-    struct Table {
+    // Double-double: base^j = base^(8a) base^b for |j| = 8a + b, from the
+    // powers 1 to 8 of base (or 1 / base) by a chain of products, the
+    // multiples of 8 by a chain of products of the eighth power, then one
+    // product for each power. The powers are independent of each other, and
+    // the error of each stays below 8 (8 (4 + 8 + 16) + 8) u^2 + 16u^2 <
+    // 2^-94 for |j| <= 64 (the reciprocal's 4u^2, each product's 8u^2, the
+    // fourth root's 16u^2). (For d = 1 the second tier, after the fixed-point
+    // first tier, takes one power at a time.)
+    struct DDTable {
         SplitDD small[9], big[9];
-        void Build(const DD& unit, int top)
+        int top = 0;
+        void Build(const DD& unit, int powers)
         {
+            top = powers;
             DD s = unit;
             small[1] = SplitDD(s);
             const int smallTop = top < 8 ? top : 8;
@@ -1137,20 +1095,80 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
             return a == 0 ? small[b].v : b == 0 ? big[a].v : Mul(big[a], small[b]);
         }
     };
-    Table up, down;
-    if (last >= 1) up.Build(base, last);
-    if (first <= -1) down.Build(Reciprocal(base), -first);
-
-    for (int i = 0; i < count; ++i) {
-        const int j = exponents[i];
-        if (j == 0) {
-            out[j - lo] = 1;
-            continue;
+    DDTable up, down;
+    auto secondTier = [&](int j) {
+        if (d == 1) {
+            // One power undecided by the first tier: by squaring and
+            // multiplying (PowDD) rather than by the tables.
+            DD v = PowDD(base, static_cast<unsigned>(j > 0 ? j : -j));
+            if (j < 0) v = Reciprocal(v);
+            const long E = scale * j;
+            double r;
+            if (!RoundScaled(v, E, r)) r = PowExactFrom(ax, j, d, Approximate(v, E));
+            return r;
         }
-        const DD v = j > 0 ? up.Power(j) : down.Power(-j);
+        DDTable& table = j > 0 ? up : down;
+        if (table.top == 0) {
+            if (j > 0)
+                up.Build(base, last);
+            else
+                down.Build(Reciprocal(base), -first);
+        }
+        const DD v = table.Power(j > 0 ? j : -j);
         const long E = scale * j;
         double r;
-        if (!RoundScaled(v, E, r)) r = ExactRoot(ax, j, d).Round(Approximate(v, E));
+        if (!RoundScaled(v, E, r)) r = PowExactFrom(ax, j, d, Approximate(v, E));
+        return r;
+    };
+
+    if (d == 4) {
+        for (int i = 0; i < count; ++i) {
+            const int j = exponents[i];
+            out[j - lo] = j == 0 ? 1 : secondTier(j);
+        }
+        return;
+    }
+
+    // d = 1, first tier: |x| = M 2^(e - 52) with M of 53 bits, in 64-bit
+    // fixed point, the powers formed as above: j - 1 truncations for j > 0,
+    // and for j < 0 the reciprocal's truncation j times and j - 1 more. The
+    // exact power lies within 2 units per truncation above the fixed-point
+    // value; about err / 2048 of the powers are left undecided by that.
+    struct FixedTable {
+        Fixed64 small[9], big[9];
+        void Build(const Fixed64& unit, int top)
+        {
+            small[1] = unit;
+            const int smallTop = top < 8 ? top : 8;
+            for (int b = 2; b <= smallTop; ++b) small[b] = MulDown(small[b - 1], unit);
+            if (top < 8) return;
+            big[1] = small[8];
+            for (int a = 2; a <= top / 8; ++a) big[a] = MulDown(big[a - 1], small[8]);
+        }
+        Fixed64 Power(int j) const
+        {
+            const int a = j / 8, b = j % 8;
+            return a == 0 ? small[b] : b == 0 ? big[a] : MulDown(big[a], small[b]);
+        }
+    };
+    const u64 M = (Bits(m) & kFracMask) | (u64(1) << 52);
+    FixedTable fixedUp, fixedDown;
+    if (last >= 1) fixedUp.Build({M << 11, static_cast<long>(e) - 63}, last);
+    if (first <= -1) {
+        // 1 / x = (2^127 / (M 2^11)) 2^(-e - 64), exact for M = 2^52.
+        const Fixed64 r = M == (u64(1) << 52) ? Fixed64{u64(1) << 63, -static_cast<long>(e) - 63}
+                                              : Fixed64{static_cast<u64>((static_cast<U128>(1) << 127) / (M << 11)),
+                                                        -static_cast<long>(e) - 64};
+        fixedDown.Build(r, -first);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int j = exponents[i];
+        double r = 1;
+        if (j > 0) {
+            if (!RoundFixed64(fixedUp.Power(j), 2 * u64(j) + 2, r)) r = secondTier(j);
+        } else if (j < 0) {
+            if (!RoundFixed64(fixedDown.Power(-j), 4 * u64(-j) + 2, r)) r = secondTier(j);
+        }
         out[j - lo] = negative && j % 2 != 0 ? -r : r;
     }
 }
