@@ -16,10 +16,12 @@ build=${BUILD_DIR:-build-bench}
 rounds=${ROUNDS:-9}
 runs=${RUNS:-200}
 typical="400 40 0.1 120"
-# Inlet just above saturation near 165 bar, extraction just below the inlet
-# saturation temperature: both expansions end in superheated steam next to
-# the saturation line, so all four refinements run in steep region 2.
-slowest="350.1 165.292 0.05 349.9"
+# The slowest input found so far: inlet just above saturation near 165 bar,
+# extraction just below the inlet saturation temperature, condenser pressure
+# close to the inlet's: the expansions end in superheated steam next to the
+# saturation line, and every refinement runs its bisection to the end in
+# steep region 2.
+slowest="350.6621472936049 165.01905326781912 163.06049631071104 349.21602627975619"
 
 command -v hyperfine >/dev/null || { echo "bench/cli.sh: hyperfine is missing (apt-get install hyperfine)" >&2; exit 1; }
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCOGEN_BUILD_BENCHMARKS=ON -DCOGEN_BUILD_TESTS=OFF >/dev/null
