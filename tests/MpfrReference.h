@@ -74,9 +74,11 @@ inline double FromBits(std::uint64_t b)
 // Bit for bit; any NaN equals any NaN.
 inline bool Same(double a, double b) { return (a != a && b != b) || Bits(a) == Bits(b); }
 
-// 2^e for -1074 <= e <= 1023, built from its bits.
+// 2^e built from its bits: 0 below 2^-1074, infinity above 2^1023.
 inline double Exp2(int e)
 {
+    if (e > 1023) return FromBits(std::uint64_t(0x7ff) << 52);
+    if (e < -1074) return 0;
     if (e >= -1022) return FromBits(static_cast<std::uint64_t>(e + 1023) << 52);
     return FromBits(std::uint64_t(1) << (e + 1074));
 }
