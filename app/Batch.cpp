@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -378,10 +379,17 @@ private:
 // of its rows with its own model and marks it done.
 class Workers {
 public:
+    // As many threads as the system gives, up to count (the results do not
+    // depend on how many).
     Workers(int count, const Layout& layout) : layout_(layout)
     {
-        for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
+        try {
+            for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
+        } catch (const std::system_error&) {
+        }
     }
+
+    std::size_t Count() const { return threads_.size(); }
 
     ~Workers()
     {
@@ -470,7 +478,14 @@ public:
     {
         if (!shown_) return;
         Show(rows, bytes);
-        WriteAll(2, "\n", 1);
+        EndLine();
+    }
+
+    // Before another message: the progress line ends where it stands.
+    void EndLine()
+    {
+        if (open_) WriteAll(2, "\n", 1);
+        open_ = false;
     }
 
 private:
@@ -484,10 +499,10 @@ private:
             n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " (%llu%%)",
                                (bytes >= size_ ? size_ : bytes) * 100 / size_);
         if (n > 0) WriteAll(2, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
-        shown_ = true;
+        shown_ = open_ = true;
     }
 
-    bool active_ = false, shown_ = false;
+    bool active_ = false, shown_ = false, open_ = false;
     unsigned long long size_ = 0;
     Clock::time_point start_, last_;
 };
@@ -589,17 +604,21 @@ int RunBatch(int argc, char* argv[])
         ErrorLine("line " + std::to_string(headerLine) + ": " + problem);
         return kUsage;
     }
-    header += limits ? ",cdr_tsat,tur_tsat,status,error\n" : ",a,b,status,error\n";
-    if (!WriteAll(1, header.data(), header.size())) return OutputFailed();
 
     // Blocks are read ahead while earlier ones are computed, and written in
-    // the order they were read.
-    // (The blocks outlive the workers, which may still hold one when an
-    // output failure ends the run.)
+    // the order they were read. (The blocks outlive the workers, which may
+    // still hold one when an output failure ends the run.)
     std::deque<std::unique_ptr<Block>> inFlight;
     std::vector<std::unique_ptr<Block>> spare;
     Workers workers(threads, layout);
-    const std::size_t window = 2 * static_cast<std::size_t>(threads) + 2;
+    if (workers.Count() == 0) {
+        ErrorLine("no thread could be started to compute the rows");
+        return kUsage;
+    }
+    const std::size_t window = 2 * workers.Count() + 2;
+
+    header += limits ? ",cdr_tsat,tur_tsat,status,error\n" : ",a,b,status,error\n";
+    if (!WriteAll(1, header.data(), header.size())) return OutputFailed();
     Progress progress(input.fd);
     unsigned long long rows = 0;
     bool failed = false, more = true;
@@ -630,8 +649,14 @@ int RunBatch(int argc, char* argv[])
         }
         Block& block = *inFlight.front();
         workers.Wait(&block);
-        WriteAll(2, block.diagnostics.data(), block.diagnostics.size());
-        if (!WriteAll(1, block.out.data(), block.out.size())) return OutputFailed();
+        if (!block.diagnostics.empty()) {
+            progress.EndLine();
+            WriteAll(2, block.diagnostics.data(), block.diagnostics.size());
+        }
+        if (!WriteAll(1, block.out.data(), block.out.size())) {
+            progress.EndLine();
+            return OutputFailed();
+        }
         rows += block.ends.size();
         failed = failed || block.failed;
         progress.Update(rows, reader.BytesConsumed());
