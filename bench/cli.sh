@@ -16,11 +16,11 @@ build=${BUILD_DIR:-build-bench}
 rounds=${ROUNDS:-9}
 runs=${RUNS:-200}
 typical="400 40 0.1 120"
-# The slowest input found so far: inlet just above saturation near 165 bar,
-# extraction just below the inlet saturation temperature, condenser pressure
-# close to the inlet's: the expansions end in superheated steam next to the
-# saturation line, and every refinement runs its bisection to the end in
-# steep region 2.
+# Inlet just above saturation near 165 bar, condenser 2 bar below the inlet,
+# extraction just below the inlet saturation temperature: both expansions end
+# in superheated steam next to the saturation line, so all four refinements
+# run in steep region 2. A whole run costs 6.7 times the instructions of the
+# typical input (callgrind).
 slowest="350.6621472936049 165.01905326781912 163.06049631071104 349.21602627975619"
 
 command -v hyperfine >/dev/null || { echo "bench/cli.sh: hyperfine is missing (apt-get install hyperfine)" >&2; exit 1; }

@@ -223,11 +223,8 @@ void CogenCalculate(benchmark::State& state, double turT, double turP, double cd
     }
 }
 BENCHMARK_CAPTURE(CogenCalculate, typical, 400, 40, 0.1, 120)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CogenCalculate, slowest, 350.1, 165.292, 0.05, 349.9)->Unit(benchmark::kMicrosecond);
-// The slowest input found by search so far (every bisection long).
-BENCHMARK_CAPTURE(CogenCalculate, slowest_found, 350.6621472936049, 165.01905326781912, 163.06049631071104,
-                  349.21602627975619)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CogenCalculate, slowest, 350.6621472936049, 165.01905326781912, 163.06049631071104,
+                  349.21602627975619)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
