@@ -14,9 +14,10 @@
 // DD * DD <= 8u^2 (they prove 7u^2), DD + DD <= 3u^2, each relative to the
 // exact result of the operation on its inputs.
 //
-// The fast paths below stay within a relative error of 2^-94; the rounding
-// test allows 2^-88, so an undecided case goes to the exact path and a
-// decided one is the correctly rounded result.
+// The double-double fast paths below stay within a relative error of
+// 2^-94; their rounding test allows 2^-88, so an undecided case goes to the
+// exact path and a decided one is the correctly rounded result. The
+// fixed-point first tier of Powers carries its own bound (see there).
 
 namespace {
 
@@ -726,7 +727,8 @@ const LogRow kLogTable[128] = {
 // 2^-16: the terms k <= 3 in double-double, the terms 4 to 6 (each below
 // 2^-64 of the sum) in double, the rest (below 2^-112) left out. The three
 // parts do not cancel: |e ln 2| >= 0.69 against |ln m| <= 0.35, and
-// |ln c| >= 2^-7 against |ln(1 + r)| <= 2^-8 (except c = 1, ln c = 0).
+// |ln c| >= 3 |ln(1 + r)| in every row with c != 1 (rows 1 and 126 come
+// closest).
 // The relative error stays below 64u^2 = 2^-100.
 bool LogFast(double x, double& out)
 {

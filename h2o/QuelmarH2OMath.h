@@ -10,10 +10,12 @@
 // without contraction into fused multiply-adds they give the same bits on
 // every machine and compiler.
 //
-// Each value is first evaluated in double-double arithmetic with a proven
-// relative error bound (below 2^-94); when that bound leaves the rounding
-// undecided, an exact evaluation with big integers decides it (powers), or a
-// fixed-point evaluation with 256 and then 1024 fraction bits (logarithm).
+// Each value is first evaluated with a proven error bound (the integer
+// powers of one base in 64-bit fixed point, everything else in double-double
+// arithmetic, below 2^-94 relative) and rounded when the bound allows; an
+// undecided case goes on to double-double (from fixed point), then to an
+// exact evaluation with big integers (powers) or a fixed-point evaluation
+// with 256 and then 1024 fraction bits (logarithm).
 class QuelmarH2OMath {
 public:
     // x^n for -64 <= n <= 64 (NaN for other n).
