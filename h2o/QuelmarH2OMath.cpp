@@ -727,7 +727,7 @@ const LogRow kLogTable[128] = {
 // 2^-16: the terms k <= 3 in double-double, the terms 4 to 6 (each below
 // 2^-64 of the sum) in double, the rest (below 2^-112) left out. The three
 // parts do not cancel: |e ln 2| >= 0.69 against |ln m| <= 0.35, and
-// |ln c| >= 3 |ln(1 + r)| in every row with c != 1 (rows 1 and 126 come
+// |ln c| > 2.9 |ln(1 + r)| in every row with c != 1 (rows 1 and 126 come
 // closest).
 // The relative error stays below 64u^2 = 2^-100.
 bool LogFast(double x, double& out)
