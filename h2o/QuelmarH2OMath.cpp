@@ -965,6 +965,12 @@ bool ValidQuarter(int k) { return k >= -16 && k <= 16; }
 double QuelmarH2OMath::Pow(double x, int n)
 {
     if (!ValidInteger(n)) return kNaN;
+    // IEEE-754 rounds a product and a quotient correctly, and C99 gives
+    // pow(x, 1), pow(x, 2) and pow(x, -1) the special values of x, x * x and
+    // 1 / x.
+    if (n == 1) return x;
+    if (n == 2) return x * x;
+    if (n == -1) return 1 / x;
     return PowGeneral(x, n, 1);
 }
 
@@ -1134,8 +1140,9 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
     // d = 1, first tier: |x| = M 2^(e - 52) with M of 53 bits, in 64-bit
     // fixed point, the powers formed as above: j - 1 truncations for j > 0,
     // and for j < 0 the reciprocal's truncation j times and j - 1 more. The
-    // exact power lies within 2 units per truncation above the fixed-point
-    // value; about err / 2048 of the powers are left undecided by that.
+    // exact power lies less than t 2^-63 (1 to 2 units) per truncation above
+    // the fixed-point value t; about err / 2048 of the powers are left
+    // undecided by that.
     struct FixedTable {
         Fixed64 small[9], big[9];
         void Build(const Fixed64& unit, int top)
@@ -1154,9 +1161,11 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
         }
     };
     const u64 M = (Bits(m) & kFracMask) | (u64(1) << 52);
+    // x^1, x^2 and x^-1 are x, x * x and 1 / x (correctly rounded by
+    // IEEE-754): the reciprocal's table is needed only from x^-2 on.
     FixedTable fixedUp, fixedDown;
     if (last >= 1) fixedUp.Build({M << 11, static_cast<long>(e) - 63}, last);
-    if (first <= -1) {
+    if (first <= -2) {
         // 1 / x = (2^127 / (M 2^11)) 2^(-e - 64), exact for M = 2^52.
         const Fixed64 r = M == (u64(1) << 52) ? Fixed64{u64(1) << 63, -static_cast<long>(e) - 63}
                                               : Fixed64{static_cast<u64>((static_cast<U128>(1) << 127) / (M << 11)),
@@ -1166,10 +1175,18 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
     for (int i = 0; i < count; ++i) {
         const int j = exponents[i];
         double r = 1;
-        if (j > 0) {
-            if (!RoundFixed64(fixedUp.Power(j), 2 * u64(j) + 2, r)) r = secondTier(j);
-        } else if (j < 0) {
-            if (!RoundFixed64(fixedDown.Power(-j), 4 * u64(-j) + 2, r)) r = secondTier(j);
+        if (j == 1 || j == 2 || j == -1) {
+            out[j - lo] = j == 1 ? x : j == 2 ? x * x : 1 / x;
+            continue;
+        }
+        if (j != 0) {
+            // N truncations, each by a factor of at least 1 - 2^-63, leave
+            // the exact value below t (1 + 2^-63)^N < t + t N 2^-63 + 2^-30
+            // (t < 2^64, N < 128), so below t + floor(t N 2^-63) + 2.
+            const Fixed64 v = j > 0 ? fixedUp.Power(j) : fixedDown.Power(-j);
+            const u64 truncations = j > 0 ? u64(j) - 1 : 2 * u64(-j) - 1;
+            const u64 err = static_cast<u64>((static_cast<U128>(v.t) * truncations) >> 63) + 2;
+            if (!RoundFixed64(v, err, r)) r = secondTier(j);
         }
         out[j - lo] = negative && j % 2 != 0 ? -r : r;
     }
