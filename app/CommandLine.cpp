@@ -1,25 +1,15 @@
 #include "CommandLine.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "Cogen.h"
+#include "Number.h"
 
 namespace {
 const char* const kDefaultName = "cogen";
 
 enum Status { kSuccess = 0, kUsage = 1, kNotANumber = 2, kModel = 3, kOutput = 4 };
-
-// strtod in the C locale, accepted only when it consumes the whole argument.
-bool ParseNumber(const char* text, double& value)
-{
-    char* end = nullptr;
-    const double parsed = std::strtod(text, &end);
-    if (end == text || *end != '\0') return false;
-    value = parsed;
-    return true;
-}
 
 // One line to standard error, flushed at once (standard error is unbuffered).
 void ErrorLine(const char* first, const char* second = "", const char* third = "")
@@ -51,7 +41,7 @@ int RunCommandLine(int argc, char* argv[])
 
     double values[4] = {0, 0, 0, 0};
     for (int arg = limits ? 2 : 1, slot = 0; arg <= 4; ++arg, ++slot) {
-        if (!ParseNumber(argv[arg], values[slot])) {
+        if (!ParseNumber(argv[arg], std::strlen(argv[arg]), values[slot])) {
             ErrorLine("error: argument '", argv[arg], "' is not a number");
             return kNotANumber;
         }

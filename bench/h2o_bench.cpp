@@ -5,12 +5,15 @@
 // afresh as a single run of cogen does.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "Cogen.h"
 #include "QuelmarH2OComex.h"
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OFluidRegionIndex.h"
+#include "QuelmarH2OMath.h"
 #include "QuelmarH2OPt.h"
 #include "QuelmarH2OTemperatureRefinement.h"
 
@@ -18,6 +21,99 @@ namespace {
 
 // The k-th of 64 inputs around x, spaced by a relative 1e-7.
 double Around(double x, int k) { return x * (1 + 1e-7 * (k % 64)); }
+
+// The correctly rounded powers and logarithm next to the C library's (not
+// correctly rounded, and machine-dependent): one call per iteration, the
+// exponents of IAPWS-IF97 Table 11 (J and J - 1) in turn, bases like the
+// equations' (tau - 0.5 of region 2, pressures in MPa).
+const int kTable11Exponents[] = {0, 1, 2, 3, 6, 7, 36, 35, 11, 25, 8, 13, 4, 10, 14, 29, 50, 57, 20,
+                                 48, 21, 53, 39, 26, 40, 58, -1, 5, 34, 15, 24, 9, 12, 28, 49, 56, 19};
+const int kExponentCount = sizeof kTable11Exponents / sizeof kTable11Exponents[0];
+
+void MathPowInteger(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QuelmarH2OMath::Pow(Around(0.83, k), kTable11Exponents[k % kExponentCount]));
+        ++k;
+    }
+}
+void LibmPowInteger(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::pow(Around(0.83, k), static_cast<double>(kTable11Exponents[k % kExponentCount])));
+        ++k;
+    }
+}
+BENCHMARK(MathPowInteger);
+BENCHMARK(LibmPowInteger);
+
+// All the powers of one base that an evaluation of Eq. 17 takes: in one
+// pass, and one pow call each.
+void MathPowersOfOneBase(benchmark::State& state)
+{
+    double out[64];
+    int k = 0;
+    for (auto _ : state) {
+        QuelmarH2OMath::Powers(Around(0.83, k++), 1, kTable11Exponents, kExponentCount, out, -1);
+        benchmark::DoNotOptimize(out);
+    }
+}
+void LibmPowersOfOneBase(benchmark::State& state)
+{
+    double out[64];
+    int k = 0;
+    for (auto _ : state) {
+        const double x = Around(0.83, k++);
+        for (int e : kTable11Exponents) out[e + 1] = std::pow(x, static_cast<double>(e));
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(MathPowersOfOneBase);
+BENCHMARK(LibmPowersOfOneBase);
+
+void MathFourthRoot(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2OMath::PowQuarter(Around(0.1, k++), 1));
+}
+void LibmFourthRoot(benchmark::State& state)
+{
+    volatile double quarter = 0.25;
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(std::pow(Around(0.1, k++), quarter));
+}
+BENCHMARK(MathFourthRoot);
+BENCHMARK(LibmFourthRoot);
+
+// x^(-5/4), as Table 25 takes it.
+void MathPowQuarter(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2OMath::PowQuarter(Around(3.7, k++), -5));
+}
+void LibmPowQuarter(benchmark::State& state)
+{
+    volatile double y = -1.25;
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(std::pow(Around(3.7, k++), y));
+}
+BENCHMARK(MathPowQuarter);
+BENCHMARK(LibmPowQuarter);
+
+void MathLog(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2OMath::Log(Around(4.2, k++)));
+}
+void LibmLog(benchmark::State& state)
+{
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(std::log(Around(4.2, k++)));
+}
+BENCHMARK(MathLog);
+BENCHMARK(LibmLog);
 
 template <class Region>
 void Compute(benchmark::State& state, double T, double P)

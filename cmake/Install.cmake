@@ -1,12 +1,14 @@
 # cmake --install for cogen:
 #
 #   bin/cogen, bin/cogen-sweep                 the program and the sweep tool
+#   bin/cogen-batch                            many cases from CSV in one run
 #   lib/libquelmarh2o.a                        the IAPWS-IF97 property library
 #   include/cogen/QuelmarH2O*.h                its headers, one directory
 #   lib/cmake/Cogen/                           CMake package Cogen: target
 #                                              Cogen::quelmarh2o, version file
 #   lib/pkgconfig/cogen.pc                     pkg-config package cogen
-#   share/man/man1/cogen.1, cogen-sweep.1      the manual pages
+#   share/man/man1/cogen.1, cogen-sweep.1,
+#   cogen-batch.1      the manual pages
 #
 # (lib/ is CMAKE_INSTALL_LIBDIR from GNUInstallDirs.) The installed tree is
 # relocatable: the CMake package and cogen.pc find the prefix from their own
@@ -18,7 +20,7 @@ set(COGEN_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/cogen")
 set(COGEN_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Cogen")
 set(COGEN_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 
-install(TARGETS cogen RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS cogen cogen-batch RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(PROGRAMS "${PROJECT_SOURCE_DIR}/tools/cogen-sweep" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # The headers include each other by plain name, so all of them go into one
@@ -60,4 +62,5 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/cogen.pc.in" "${PROJECT_BINARY_DIR}/
 install(FILES "${PROJECT_BINARY_DIR}/cogen.pc" DESTINATION "${COGEN_INSTALL_PKGCONFIGDIR}")
 
 install(FILES "${PROJECT_SOURCE_DIR}/man/cogen.1" "${PROJECT_SOURCE_DIR}/man/cogen-sweep.1"
+  "${PROJECT_SOURCE_DIR}/man/cogen-batch.1"
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -34,6 +34,7 @@
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OFluidRegionIndex.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OMath.h"
 #include "QuelmarH2OPt.h"
 
 namespace {
@@ -129,7 +130,7 @@ void CheckRefined(Region& region, double Region::*field, double (Region::*backwa
     const bool evaluatedAtT =
         SameValue(again.V, region.V) && SameValue(again.H, region.H) && SameValue(again.S, region.S);
     const double d = Y - region.*field;
-    if (std::pow(d * d, 0.5) < 1e-9) {
+    if (QuelmarH2OMath::PowQuarter(d * d, 2) < 1e-9) {
         FUZZ_CHECK(evaluatedAtT);
         return;
     }

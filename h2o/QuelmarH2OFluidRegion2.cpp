@@ -7,6 +7,7 @@
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OTemperatureRefinement.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OMath.h"
 #include "QuelmarH2OMemo.h"
 #include "QuelmarH2OPowers.h"
 
@@ -209,7 +210,7 @@ const double Table27J[30] = {
 // Table 19: h in kJ/kg for p in MPa.
 double QuelmarH2OIF97::B2bc_H(double p)
 {
-    return 0.26526571908428e4 + std::pow((p - 0.45257578905948e1) / 0.12809002730136e-3, 0.5);
+    return 0.26526571908428e4 + QuelmarH2OMath::PowQuarter((p - 0.45257578905948e1) / 0.12809002730136e-3, 2);
 }
 
 using namespace QuelmarH2OIF97;
@@ -283,7 +284,7 @@ public:
     {
         const PressureTerms& terms = lastPressure.Get(P, [this](PressureTerms& t) {
             t.piPow.Fill(pi_, e_.piAll);
-            t.logPi = std::log(pi_);
+            t.logPi = QuelmarH2OMath::Log(pi_);
         });
         piPow_ = terms.piPow;
         logPi_ = terms.logPi;

@@ -6,6 +6,7 @@
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OMath.h"
 
 namespace QuelmarH2OIF97 {
 
@@ -60,7 +61,7 @@ double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
     const double A = theta2 + n[1] * theta + n[2];
     const double B = n[3] * theta2 + n[4] * theta + n[5];
     const double C = n[6] * theta2 + n[7] * theta + n[8];
-    const double p = std::pow(2 * C / (-B + std::pow(B * B - 4 * A * C, 0.5)), 4.0);
+    const double p = QuelmarH2OMath::Pow(2 * C / (-B + QuelmarH2OMath::PowQuarter(B * B - 4 * A * C, 2)), 4);
     return 1000000 * p;
 }
 
@@ -72,14 +73,14 @@ double QuelmarH2OFluidRegion4::T_PX(double P, double /*X*/) const
         p = kPLow;
     else if (p > kPCritical)
         p = kPCritical;
-    const double beta = std::pow(p, 0.25);
+    const double beta = QuelmarH2OMath::PowQuarter(p, 1);
     const double beta2 = beta * beta;
     const double E = beta2 + n[3] * beta + n[6];
     const double F = n[1] * beta2 + n[4] * beta + n[7];
     const double G = n[2] * beta2 + n[5] * beta + n[8];
-    const double D = 2 * G / (-F - std::pow(F * F - 4 * E * G, 0.5));
+    const double D = 2 * G / (-F - QuelmarH2OMath::PowQuarter(F * F - 4 * E * G, 2));
     const double n10D = n[10] + D;
-    return (n10D - std::pow(n10D * n10D - 4 * (n[9] + n[10] * D), 0.5)) / 2;
+    return (n10D - QuelmarH2OMath::PowQuarter(n10D * n10D - 4 * (n[9] + n[10] * D), 2)) / 2;
 }
 
 double QuelmarH2OFluidRegion4::V_TX(double T, double X) const { return WetSteam(T, P_TX(T, X), X, kV); }

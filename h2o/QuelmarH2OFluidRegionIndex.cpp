@@ -7,13 +7,14 @@
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OMath.h"
 
 // B23 boundary, temperature form (Eq. 6) with n3, n4 and n5 of IAPWS-IF97
 // Table 1: T in K for p in MPa. Only evaluated above the saturation
 // pressure at 623.15 K, where the root's argument is positive.
 double QuelmarH2OIF97::B23_T(double p)
 {
-    return 0.57254459862746e3 + std::pow((p - 0.13918839778870e2) / 0.10192970039326e-2, 0.5);
+    return 0.57254459862746e3 + QuelmarH2OMath::PowQuarter((p - 0.13918839778870e2) / 0.10192970039326e-2, 2);
 }
 
 using QuelmarH2OIF97::B23_T;

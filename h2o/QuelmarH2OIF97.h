@@ -5,7 +5,7 @@
 // tables, numbered as in the standard and held as parallel arrays in the
 // standard's row order (coefficients N, exponents I and J), and the boundary
 // equations. Each is defined in the source file of the class that uses it.
-#include <cmath>
+#include "QuelmarH2OMath.h"
 
 namespace QuelmarH2OIF97 {
 
@@ -36,13 +36,14 @@ double B23_T(double p);
 double B2bc_H(double p);
 
 // A backward-equation sum: n_i * x^I_i * y^J_i over the rows in table order,
-// each term formed as (n * first power) * second power.
+// each term formed as (n * first power) * second power, each power the
+// correctly rounded one (integer or quarter exponents).
 template <int Rows>
 double BackwardSum(const double (&n)[Rows], const double (&I)[Rows], const double (&J)[Rows], double x, double y)
 {
     double sum = 0;
     for (int i = 0; i < Rows; ++i)
-        sum += n[i] * std::pow(x, I[i]) * std::pow(y, J[i]);
+        sum += n[i] * QuelmarH2OMath::PowTable(x, I[i]) * QuelmarH2OMath::PowTable(y, J[i]);
     return sum;
 }
 

@@ -1,12 +1,13 @@
 #ifndef QUELMAR_H2O_POWERS_H
 #define QUELMAR_H2O_POWERS_H
 
-#include <cmath>
+#include "QuelmarH2OMath.h"
 
-// The powers base^e that one evaluation of an IAPWS-IF97 sum needs, each
-// distinct one taken once with std::pow on the double exponent e. The terms
-// then look them up, so every term multiplies exactly the doubles that a
-// term-by-term evaluation would compute.
+// The powers base^e that one evaluation of an IAPWS-IF97 sum needs, all
+// taken in one pass, each the correctly rounded power (QuelmarH2OMath): the
+// same double that QuelmarH2OMath::Pow gives for it. The terms then look
+// them up, so every term multiplies exactly the doubles that a term-by-term
+// evaluation would compute.
 //
 // Exponents are the integers Lo..Hi of a coefficient table (and those
 // integers minus one, for the derivatives). An ExponentSet lists the ones a
@@ -38,13 +39,7 @@ public:
         int count_ = 0;
     };
 
-    void Fill(double base, const ExponentSet& set)
-    {
-        for (int k = 0; k < set.count_; ++k) {
-            const int e = set.list_[k];
-            value_[e - Lo] = std::pow(base, static_cast<double>(e));
-        }
-    }
+    void Fill(double base, const ExponentSet& set) { QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo); }
 
     // base^e for an exponent of the set given to the last Fill.
     double operator[](int e) const { return value_[e - Lo]; }

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "QuelmarH2OMath.h"
+
 // Temperature refinement shared by regions 1 and 2.
 //
 // Starting from the backward-equation temperature Tb, bisect the bracket
@@ -43,9 +45,9 @@
 //   computed property is F(m') plus the error e(m) of the rest of the
 //   evaluation. The equation bounds |e| by a first-order error bound over
 //   the terms of its sums: each term's magnitude times its relative error
-//   (the roundings of its products, at most 2u for each power or logarithm,
-//   and for powers of tau, whose base carries the subtraction's rounding,
-//   |k| u more), plus u for every rounding of the recursive summation that
+//   (the roundings of its products, u for each power or logarithm, which are
+//   correctly rounded, and for powers of tau, whose base carries the
+//   subtraction's rounding, |k| u more), plus u for every rounding of the recursive summation that
 //   the term passes through, plus the final products, all times 1.01 for
 //   the neglected products of relative errors. Every term's magnitude is
 //   monotonic in T (a power of a positive base monotonic in T), and the
@@ -74,13 +76,13 @@
 // bisection runs on from the first iteration. Correctness never depends on
 // the shortcut being taken: tests compare both bit for bit.
 
-// Constants of the equations' error bounds. A power (and the logarithm) is
-// within one ulp of the exact value, at most 2u relative (u = 2^-53); the
+// Constants of the equations' error bounds. Every power and the logarithm
+// are correctly rounded (QuelmarH2OMath), within u = 2^-53 relative; the
 // first-order bounds neglect products of relative errors, which with at
 // most a few hundred u in any term add less than one part in 10^12 of the
 // bound, and the factor 1.01 covers them.
 constexpr double kQuelmarH2OUnitRoundoff = DBL_EPSILON / 2;
-constexpr double kQuelmarH2OPowerError = 2 * kQuelmarH2OUnitRoundoff;
+constexpr double kQuelmarH2OPowerError = kQuelmarH2OUnitRoundoff;
 constexpr double kQuelmarH2OBoundSafety = 1.01;
 
 // One evaluation of the compared property with what the shortcut needs.
@@ -110,7 +112,7 @@ namespace QuelmarH2ORefinementDetail {
 
 inline bool Within(double d)
 {
-    return std::pow(d * d, 0.5) < 1e-9;
+    return QuelmarH2OMath::PowQuarter(d * d, 2) < 1e-9;
 }
 
 // A difference that is known only by its sign: a product with it has the

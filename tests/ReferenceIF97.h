@@ -3,13 +3,12 @@
 
 // The straightforward evaluation of the forward equations of regions 1 and 2
 // and of the temperature refinement, exactly as the equations read: every
-// term with its own std::pow calls, all three points of the bracket
-// evaluated afresh in every iteration. The product's faster path must give
+// term with its own calls of the correctly rounded powers, all three points
+// of the bracket evaluated afresh in every iteration. The product's faster path must give
 // the same doubles; the equivalence tests compare the two.
 
-#include <cmath>
-
 #include "QuelmarH2OIF97.h"
+#include "QuelmarH2OMath.h"
 
 namespace reference {
 
@@ -30,9 +29,9 @@ inline Properties Region1(double T, double P)
         const double a = 7.1 - pi;
         const double b = tau - 1.222;
         const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
-        g += n * std::pow(a, I) * std::pow(b, J);
-        gPi += -n * I * std::pow(a, I - 1) * std::pow(b, J);
-        gTau += n * std::pow(a, I) * J * std::pow(b, J - 1);
+        g += n * QuelmarH2OMath::PowTable(a, I) * QuelmarH2OMath::PowTable(b, J);
+        gPi += -n * I * QuelmarH2OMath::PowTable(a, I - 1) * QuelmarH2OMath::PowTable(b, J);
+        gTau += n * QuelmarH2OMath::PowTable(a, I) * J * QuelmarH2OMath::PowTable(b, J - 1);
     }
     return {pi * gPi * R * T / p / 1000, 1000 * (tau * gTau * R * T), 1000 * (R * (tau * gTau - g))};
 }
@@ -49,17 +48,17 @@ inline Properties Region2(double T, double P)
     for (int i = 0; i < 43; ++i) {
         const double b = tau - 0.5;
         const double n = Table11N[i], I = Table11I[i], J = Table11J[i];
-        gr += n * std::pow(pi, I) * std::pow(b, J);
-        grPi += n * I * std::pow(pi, I - 1) * std::pow(b, J);
-        grTau += n * std::pow(pi, I) * J * std::pow(b, J - 1);
+        gr += n * QuelmarH2OMath::PowTable(pi, I) * QuelmarH2OMath::PowTable(b, J);
+        grPi += n * I * QuelmarH2OMath::PowTable(pi, I - 1) * QuelmarH2OMath::PowTable(b, J);
+        grTau += n * QuelmarH2OMath::PowTable(pi, I) * J * QuelmarH2OMath::PowTable(b, J - 1);
     }
-    double go = std::log(pi);
+    double go = QuelmarH2OMath::Log(pi);
     const double goPi = 1.0 / pi;
     double goTau = 0;
     for (int i = 0; i < 9; ++i) {
         const double n = Table10N[i], J = Table10J[i];
-        go += n * std::pow(tau, J);
-        goTau += n * J * std::pow(tau, J - 1);
+        go += n * QuelmarH2OMath::PowTable(tau, J);
+        goTau += n * J * QuelmarH2OMath::PowTable(tau, J - 1);
     }
     return {pi * (goPi + grPi) * R * T / p / 1000, 1000 * (tau * (goTau + grTau) * R * T),
             1000 * (R * (tau * (goTau + grTau) - (go + gr)))};
@@ -86,13 +85,13 @@ Refined Refine(Forward forward, double backward, double Y, double P, double Prop
     for (long count = 0; count < 1000000000L; ++count) {
         last = forward(lo, P);
         const double dLo = Y - last.*field;
-        if (std::pow(dLo * dLo, 0.5) < 1e-9) return {lo, last, false};
+        if (QuelmarH2OMath::PowQuarter(dLo * dLo, 2) < 1e-9) return {lo, last, false};
         last = forward(mid, P);
         const double dMid = Y - last.*field;
-        if (std::pow(dMid * dMid, 0.5) < 1e-9) return {mid, last, false};
+        if (QuelmarH2OMath::PowQuarter(dMid * dMid, 2) < 1e-9) return {mid, last, false};
         last = forward(hi, P);
         const double dHi = Y - last.*field;
-        if (std::pow(dHi * dHi, 0.5) < 1e-9) return {hi, last, false};
+        if (QuelmarH2OMath::PowQuarter(dHi * dHi, 2) < 1e-9) return {hi, last, false};
         const double loBefore = lo, hiBefore = hi;
         if (dLo * dMid < 0)
             hi = mid;

@@ -1,0 +1,15 @@
+#ifndef COGEN_NUMBER_H
+#define COGEN_NUMBER_H
+
+#include <cstddef>
+
+// A number as the command-line front ends read it: strtod in the C locale
+// (whatever locale the host program set), accepted only when it consumes the
+// whole text. So a full stop is the decimal separator, "4e1" and "0x28" are
+// 40, "inf" and "nan" are read, leading blanks are skipped, and anything left
+// over (a trailing blank or a comma included) makes the text not a number.
+//
+// text[length] must be '\0'; a text with a '\0' before that is not a number.
+bool ParseNumber(const char* text, std::size_t length, double& value);
+
+#endif

@@ -1,0 +1,6 @@
+#include "Batch.h"
+
+int main(int argc, char* argv[])
+{
+    return RunBatch(argc, argv);
+}

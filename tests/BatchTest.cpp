@@ -1,0 +1,443 @@
+// cogen-batch run as a user runs it: CSV on standard input, CSV on standard
+// output. The CSV handling is checked byte for byte on a table of inputs;
+// the results row by row against the model in process (the 17-digit numbers
+// must read back as the model's doubles, bit for bit) and against the cogen
+// executable (6 digits, messages and statuses); the output must not depend
+// on the number of threads.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Cogen.h"
+
+namespace {
+
+struct Outcome {
+    std::string out, err;
+    int status;
+};
+
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char buffer[65536];
+    ssize_t n;
+    lseek(fd, 0, SEEK_SET);
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+int TemporaryFile(const std::string& content = "")
+{
+    char name[] = "/tmp/cogen-batch-test-XXXXXX";
+    const int fd = mkstemp(name);
+    unlink(name);
+    if (!content.empty() && write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) return -1;
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// Run argv = {program name, args...} with the given standard input;
+// standard output and error go to temporary files (or standard output to
+// stdoutPath).
+Outcome Run(const char* program, const char* name, const std::vector<std::string>& args, const std::string& input,
+            const char* stdoutPath = nullptr)
+{
+    const int inFd = TemporaryFile(input), outFd = TemporaryFile(), errFd = TemporaryFile();
+    std::vector<char*> argv{const_cast<char*>(name)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(inFd, 0);
+        dup2(stdoutPath ? open(stdoutPath, O_WRONLY) : outFd, 1);
+        dup2(errFd, 2);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(inFd);
+    return {ReadAll(outFd), ReadAll(errFd), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+Outcome Batch(const std::vector<std::string>& args, const std::string& input, const char* stdoutPath = nullptr)
+{
+    return Run(COGEN_BATCH_EXECUTABLE, "cogen-batch", args, input, stdoutPath);
+}
+
+Outcome Cogen1(const std::vector<std::string>& args) { return Run(COGEN_EXECUTABLE, "cogen", args, ""); }
+
+// RFC 4180 records, written independently of the program's reader.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
+            else if (c == '"') quoted = false;
+            else field += c;
+        } else if (c == '"') {
+            quoted = any = true;
+        } else if (c == ',') {
+            row.push_back(field), field.clear(), any = true;
+        } else if (c == '\n') {
+            row.push_back(field), field.clear();
+            rows.push_back(row), row.clear(), any = false;
+        } else {
+            field += c, any = true;
+        }
+    }
+    if (any) row.push_back(field), rows.push_back(row);
+    return rows;
+}
+
+const char* const kA = "0.1791259083942604,2.241410490151253"; // 400 40 0.1 120
+const char* const kRange =
+    "\"extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, boundaries "
+    "excluded: the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) pressures\"";
+
+struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string in, out, err;
+    int status;
+};
+
+std::string S(const char* a, const char* b = "", const char* c = "", const char* d = "")
+{
+    return std::string(a) + b + c + d;
+}
+
+// The CSV handling, byte for byte.
+const Case kCases[] = {
+    {"one row", {}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n",
+     S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), "", 0},
+    {"columns in any order, others carried through, last line without line end", {},
+     "site,STX_T,note,CDR_P,TUR_P,TUR_T\nnorth,120,,0.1,40,400",
+     S("site,STX_T,note,CDR_P,TUR_P,TUR_T,a,b,status,error\nnorth,120,,0.1,40,400,", kA, ",0,\n"), "", 0},
+    {"quoted fields with commas, quotes and line breaks, kept as read; quoted numbers", {},
+     "site,TUR_T,TUR_P,CDR_P,STX_T\n\"a, \"\"b\"\"\nc\",\"400\",40,0.1,120\n",
+     S("site,TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n\"a, \"\"b\"\"\nc\",\"400\",40,0.1,120,", kA, ",0,\n"), "",
+     0},
+    {"CRLF, byte-order mark, blank lines", {},
+     "\xEF\xBB\xBF\r\nTUR_T,TUR_P,CDR_P,STX_T\r\n\r\n400,40,0.1,120\r\n\n",
+     S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), "", 0},
+    {"a carriage return inside a field is kept", {}, "x,TUR_T,TUR_P,CDR_P,STX_T\na\rb,400,40,0.1,120\n",
+     S("x,TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\na\rb,400,40,0.1,120,", kA, ",0,\n"), "", 0},
+    {"header only", {}, "TUR_T,TUR_P,CDR_P,STX_T\n", "TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n", "", 0},
+    {"limits mode needs no STX_T", {"--limits"}, "CDR_P,TUR_P,TUR_T\n0.1,40,400\n",
+     "CDR_P,TUR_P,TUR_T,cdr_tsat,tur_tsat,status,error\n0.1,40,400,45.807548207023501,250.35751912406556,0,\n", "", 0},
+    {"efficiency columns", {}, "TUR_T,TUR_P,CDR_P,STX_T,ETA_HP,ETA_LP\n400,40,0.1,120,1.5,0.88\n",
+     "TUR_T,TUR_P,CDR_P,STX_T,ETA_HP,ETA_LP,a,b,status,error\n400,40,0.1,120,1.5,0.88,,,3,\"isentropic efficiency "
+     "1.5 of the expansion to the extraction pressure must be in (0, 1]\"\n",
+     "", 3},
+    {"not a number, empty fields, the first bad column in argument order", {},
+     "STX_T,TUR_T,TUR_P,CDR_P\nx,400,40,1,5\n120,400,,0.1\n\"1,5\",400,40,0.1\n 120,400,40,0.1 \n",
+     "STX_T,TUR_T,TUR_P,CDR_P,a,b,status,error\n"
+     "x,400,40,1,5,,,2,\"the row has 5 fields, the header has 4\"\n"
+     "120,400,,0.1,,,2,field '' of column TUR_P is not a number\n"
+     "\"1,5\",400,40,0.1,,,2,\"field '1,5' of column STX_T is not a number\"\n"
+     " 120,400,40,0.1 ,,,2,field '0.1 ' of column CDR_P is not a number\n",
+     "error: line 2: the row has 5 fields, the header has 4\n", 3},
+    {"a short row is padded and reported, the run goes on", {}, "TUR_T,TUR_P,CDR_P,STX_T,site\n400,40\n400,40,0.1,120,x\n",
+     S("TUR_T,TUR_P,CDR_P,STX_T,site,a,b,status,error\n400,40,,,,,,2,\"the row has 2 fields, the header has 5\"\n"
+       "400,40,0.1,120,x,",
+       kA, ",0,\n"),
+     "error: line 2: the row has 2 fields, the header has 5\n", 3},
+    {"model message quoted", {}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,300\n",
+     S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,300,,,3,", kRange, "\n"), "", 3},
+
+    // The header.
+    {"empty input", {}, "", "", "error: line 1: no header: the input is empty\n", 1},
+    {"blank lines only", {}, "\n\r\n\n", "", "error: line 4: no header: the input is empty\n", 1},
+    {"byte-order mark only", {}, "\xEF\xBB\xBF", "", "error: line 1: no header: the input is empty\n", 1},
+    {"missing column", {}, "\nTUR_T,TUR_P,STX_T\n400,40,120\n", "", "error: line 2: the header has no column CDR_P\n", 1},
+    {"STX_T required without --limits", {}, "TUR_T,TUR_P,CDR_P\n", "", "error: line 1: the header has no column STX_T\n",
+     1},
+    {"names are exact", {}, "tur_t,TUR_P,CDR_P,STX_T\n", "", "error: line 1: the header has no column TUR_T\n", 1},
+    {"a column twice", {}, "TUR_T,TUR_P,CDR_P,STX_T,TUR_P\n", "",
+     "error: line 1: the header names the column TUR_P twice\n", 1},
+
+    // Input that cannot be read as CSV.
+    {"quoted field not closed", {}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n\n\"400,40,0.1,120\n",
+     S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"),
+     "error: line 4: a quoted field is not closed at the end of the input\n", 4},
+
+    // Usage.
+    {"threads zero", {"--threads", "0"}, "", "",
+     "error: --threads takes a whole number from 1 to 256, not '0'\nusage: cogen-batch [--limits] [--threads N] [FILE]\n", 1},
+    {"threads not a number", {"--threads", "+2"}, "", "",
+     "error: --threads takes a whole number from 1 to 256, not '+2'\nusage: cogen-batch [--limits] [--threads N] [FILE]\n",
+     1},
+    {"threads without a number", {"--threads"}, "", "",
+     "error: --threads needs a number\nusage: cogen-batch [--limits] [--threads N] [FILE]\n", 1},
+    {"unknown option", {"--limit"}, "", "",
+     "error: unknown option '--limit'\nusage: cogen-batch [--limits] [--threads N] [FILE]\n", 1},
+    {"two files", {"a.csv", "b.csv"}, "", "",
+     "error: more than one input file: 'a.csv' and 'b.csv'\nusage: cogen-batch [--limits] [--threads N] [FILE]\n", 1},
+    {"missing file", {"/nonexistent/cases.csv"}, "", "",
+     "error: cannot open '/nonexistent/cases.csv': No such file or directory\n", 4},
+    {"a directory", {"/"}, "", "", "error: the input could not be read: Is a directory\n", 4},
+    {"- is standard input", {"--threads", "1", "-"}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n",
+     S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), "", 0},
+};
+
+TEST(Batch, TableOfInputs)
+{
+    for (const Case& c : kCases) {
+        const Outcome o = Batch(c.args, c.in);
+        EXPECT_EQ(c.out, o.out) << c.what;
+        EXPECT_EQ(c.err, o.err) << c.what;
+        EXPECT_EQ(c.status, o.status) << c.what;
+    }
+}
+
+TEST(Batch, InputFromFile)
+{
+    char name[] = "/tmp/cogen-batch-file-XXXXXX";
+    const int fd = mkstemp(name);
+    const std::string csv = "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n";
+    ASSERT_EQ(static_cast<ssize_t>(csv.size()), write(fd, csv.data(), csv.size()));
+    close(fd);
+    const Outcome o = Batch({name}, "not read");
+    unlink(name);
+    EXPECT_EQ(S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), o.out);
+    EXPECT_EQ(0, o.status);
+}
+
+// The cases of cogen's own tests: valid ones, every model message, numbers
+// as strtod reads them, non-numbers.
+const std::vector<std::vector<std::string>> kRows = {
+    {"400", "40", "0.1", "120"}, {"800", "40", "0.1", "120"}, {"400", "165.292", "0.1", "350"},
+    {"400", " 40", "0.1", "120"}, {"400", "4e1", "0.1", "120"}, {"400", "0x28", "0.1", "120"},
+    {"+400", "40.0", "1e-1", "120"}, {"0x1.9p+8", " 4e1", "0x1.999999999999ap-4", "+120.0"},
+    {"", "40", "0.1", "120"}, {" ", "40", "0.1", "120"}, {"400", "40 ", "0.1", "120"}, {"400", "x", "y", "z"},
+    {"400", "40", "0.1", "1e"}, {"inf", "40", "0.1", "120"}, {"400", "nan", "0.1", "120"},
+    {"400", "40", "-INFINITY", "120"}, {"1e400", "40", "0.1", "120"}, {"400", "40", "0.1", "nan"},
+    {"400", "40", "0.1", "-inf"}, {"inf", "-5", "nan(1)", "NAN"}, {"400", "40", "40", "120"},
+    {"400", "40", "0", "120"}, {"400", "40", "-1", "120"}, {"400", "40", "0.006", "120"},
+    {"400", "200", "0.001", "1"}, {"400", "170", "0.1", "120"}, {"250.35751912406556", "40", "0.1", "120"},
+    {"200", "40", "0.1", "120"}, {"400", "40", "0.1", "45.807548207023501"}, {"400", "40", "0.1", "250.35751912406556"},
+    {"400", "40", "0.1", "20"}, {"400", "40", "0.1", "300.5"}, {"400", "165.292", "0.1", "350.0001"},
+    {"800", "0.015", "0.01", "13.019743284254217"}, {"800.0001", "40", "0.1", "120"},
+    {"350.0002", "165.292", "0.1", "120"}, {"800", "40", "0.1", "250.3575191240655"},
+    {"800", "40", "0.1", "45.807548207023508"}, {"400", "0.0091683", "0.0061122", "5.71126910552914"},
+    {"-1e308", "40", "0.1", "120"}, {"400", "-1e308", "4.9e-324", "120"},
+};
+
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+bool ReadNumber(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+std::uint64_t Bits(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// What the model gives for one row: status, the two numbers and the message
+// (the model's own, or the field that is not a number).
+struct Expected {
+    int status;
+    double first, second;
+    std::string error;
+};
+
+Expected Model(const std::vector<std::string>& fields, bool limits)
+{
+    static const char* const kNames[] = {"TUR_T", "TUR_P", "CDR_P", "STX_T"};
+    double v[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < (limits ? 3u : 4u); ++i)
+        if (!ReadNumber(fields[i], v[i]))
+            return {2, 0, 0, "field '" + fields[i] + "' of column " + kNames[i] + " is not a number"};
+    Cogen model;
+    model.TUR_T = v[0], model.TUR_P = v[1], model.CDR_P = v[2], model.STX_T = v[3];
+    if (limits) {
+        if (!model.Limits()) return {3, 0, 0, model.Error};
+        return {0, model.CDR_TSAT, model.TUR_TSAT, ""};
+    }
+    if (!model.Calculate()) return {3, 0, 0, model.Error};
+    return {0, model.a, model.b, ""};
+}
+
+// Every output row against the model: the input fields unchanged, the
+// numbers bit for bit, status and message.
+void CheckAgainstModel(const std::vector<std::vector<std::string>>& rows, const std::string& out, bool limits)
+{
+    const std::vector<std::vector<std::string>> parsed = ParseCsv(out);
+    ASSERT_EQ(rows.size() + 1, parsed.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string>& in = rows[r];
+        const std::vector<std::string>& got = parsed[r + 1];
+        ASSERT_EQ(in.size() + 4, got.size()) << "row " << r;
+        const Expected e = Model(in, limits);
+        std::string where = "row " + std::to_string(r) + ":";
+        for (const std::string& f : in) where += " '" + f + "'";
+        for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(in[i], got[i]) << where;
+        EXPECT_EQ(std::to_string(e.status), got[in.size() + 2]) << where;
+        EXPECT_EQ(e.error, got[in.size() + 3]) << where;
+        if (e.status != 0) {
+            EXPECT_EQ("", got[in.size()]) << where;
+            EXPECT_EQ("", got[in.size() + 1]) << where;
+            continue;
+        }
+        double first = 0, second = 0;
+        ASSERT_TRUE(ReadNumber(got[in.size()], first)) << where;
+        ASSERT_TRUE(ReadNumber(got[in.size() + 1], second)) << where;
+        EXPECT_EQ(Bits(e.first), Bits(first)) << where << " " << got[in.size()];
+        EXPECT_EQ(Bits(e.second), Bits(second)) << where << " " << got[in.size() + 1];
+    }
+}
+
+std::string Csv(const char* header, const std::vector<std::vector<std::string>>& rows, size_t columns)
+{
+    std::string csv = std::string(header) + "\n";
+    for (const std::vector<std::string>& row : rows) {
+        for (size_t i = 0; i < columns; ++i) csv += (i ? "," : "") + CsvField(row[i]);
+        csv += "\n";
+    }
+    return csv;
+}
+
+TEST(Batch, EveryRowAsTheModelComputesIt)
+{
+    const Outcome o = Batch({"--threads", "2"}, Csv("TUR_T,TUR_P,CDR_P,STX_T", kRows, 4));
+    EXPECT_EQ(3, o.status);
+    EXPECT_EQ("", o.err);
+    CheckAgainstModel(kRows, o.out, false);
+
+    std::vector<std::vector<std::string>> limitsRows;
+    for (const std::vector<std::string>& r : kRows) limitsRows.push_back({r[0], r[1], r[2]});
+    const Outcome l = Batch({"--limits"}, Csv("TUR_T,TUR_P,CDR_P", limitsRows, 3));
+    EXPECT_EQ(3, l.status);
+    CheckAgainstModel(limitsRows, l.out, true);
+}
+
+// The results and messages of cogen itself: 6 digits, the model's message
+// after "error: ", the same status (2 or 3); cogen's not-a-number message
+// names the argument, cogen-batch's the field and its column.
+TEST(Batch, SameResultsAsCogen)
+{
+    for (const bool limits : {false, true}) {
+        std::vector<std::vector<std::string>> rows;
+        for (size_t i = 0; i < kRows.size(); i += 3) rows.push_back(kRows[i]);
+        const Outcome o = Batch(limits ? std::vector<std::string>{"--limits"} : std::vector<std::string>{},
+                                Csv(limits ? "TUR_T,TUR_P,CDR_P" : "TUR_T,TUR_P,CDR_P,STX_T", rows, limits ? 3 : 4));
+        const std::vector<std::vector<std::string>> parsed = ParseCsv(o.out);
+        ASSERT_EQ(rows.size() + 1, parsed.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::string> args(rows[r].begin(), rows[r].begin() + (limits ? 3 : 4));
+            if (limits) args.insert(args.begin(), "--limits");
+            const Outcome c = Cogen1(args);
+            const std::vector<std::string>& got = parsed[r + 1];
+            const size_t n = limits ? 3 : 4;
+            std::string where = limits ? "--limits" : "";
+            for (const std::string& a : rows[r]) where += " '" + a + "'";
+            EXPECT_EQ(std::to_string(c.status), got[n + 2]) << where;
+            if (c.status == 0) {
+                char line[128];
+                double first = 0, second = 0;
+                ReadNumber(got[n], first);
+                ReadNumber(got[n + 1], second);
+                std::snprintf(line, sizeof line, limits ? "%.17g %.17g\n" : "%g %g\n", first, second);
+                EXPECT_EQ(c.out, line) << where;
+            } else if (c.status == 3) {
+                EXPECT_EQ(c.err, "error: " + got[n + 3] + "\n") << where;
+            } else {
+                EXPECT_NE(std::string::npos, got[n + 3].find(" is not a number")) << where;
+            }
+        }
+    }
+}
+
+// A few thousand rows, valid and failing, with efficiencies and a carried
+// column: the same bytes for every number of threads, every row as the
+// model computes it.
+TEST(Batch, ResultsDoNotDependOnTheNumberOfThreads)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::uint64_t state = 12345;
+    auto uniform = [&state](double lo, double hi) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    char text[4][32];
+    for (int i = 0; i < 3000; ++i) {
+        std::snprintf(text[0], sizeof text[0], "%.3f", uniform(250, 820));
+        std::snprintf(text[1], sizeof text[1], "%.4f", uniform(1, 170));
+        std::snprintf(text[2], sizeof text[2], "%.5f", uniform(0.005, 0.5));
+        std::snprintf(text[3], sizeof text[3], "%.17g", uniform(20, 340));
+        rows.push_back({text[0], text[1], text[2], i % 97 == 0 ? "n/a" : text[3], "row " + std::to_string(i)});
+    }
+    const std::string csv = Csv("TUR_T,TUR_P,CDR_P,STX_T,label", rows, 5);
+    const Outcome one = Batch({"--threads", "1"}, csv);
+    EXPECT_EQ(3, one.status);
+    EXPECT_EQ("", one.err);
+    for (const char* threads : {"2", "3", "8"}) {
+        const Outcome o = Batch({"--threads", threads}, csv);
+        EXPECT_EQ(one.status, o.status) << threads << " threads";
+        EXPECT_TRUE(one.out == o.out) << threads << " threads: the output differs";
+    }
+    std::vector<std::vector<std::string>> modelRows;
+    for (const std::vector<std::string>& r : rows) modelRows.push_back(r);
+    CheckAgainstModel(modelRows, one.out, false);
+    size_t computed = 0;
+    for (const std::vector<std::string>& r : ParseCsv(one.out)) computed += r[7] == "0";
+    EXPECT_GT(computed, 1000u) << computed; // many valid rows
+}
+
+// Efficiencies from the file, and the default 0.88 without the columns.
+TEST(Batch, EfficiencyColumns)
+{
+    const Outcome o = Batch({}, "TUR_T,TUR_P,CDR_P,STX_T,ETA_LP,ETA_HP\n400,40,0.1,120,0.9,0.8\n400,40,0.1,120,0.88,0.88\n");
+    const std::vector<std::vector<std::string>> parsed = ParseCsv(o.out);
+    ASSERT_EQ(3u, parsed.size());
+    Cogen model;
+    model.TUR_T = 400, model.TUR_P = 40, model.CDR_P = 0.1, model.STX_T = 120, model.ETA_HP = 0.8, model.ETA_LP = 0.9;
+    ASSERT_TRUE(model.Calculate());
+    double a = 0, b = 0;
+    ASSERT_TRUE(ReadNumber(parsed[1][6], a) && ReadNumber(parsed[1][7], b));
+    EXPECT_EQ(Bits(model.a), Bits(a));
+    EXPECT_EQ(Bits(model.b), Bits(b));
+    EXPECT_EQ(kA, parsed[2][6] + "," + parsed[2][7]);
+}
+
+// Results that cannot be written are not reported as success.
+TEST(Batch, UnwritableStandardOutputIsAnError)
+{
+    std::string csv = "TUR_T,TUR_P,CDR_P,STX_T\n";
+    for (int i = 0; i < 3; ++i) csv += "400,40,0.1,120\n";
+    const Outcome o = Batch({}, csv, "/dev/full");
+    EXPECT_EQ(4, o.status);
+    EXPECT_EQ("error: the results could not be written to standard output\n", o.err);
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// The correctly rounded powers and logarithm against MPFR, which rounds
+// correctly by construction: special values, results on and next to
+// rounding boundaries, and randomized sweeps (a million arguments per
+// class, fixed seeds) over the arguments the IAPWS-IF97 equations use and
+// over the whole double range. Every result must agree bit for bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "MpfrReference.h"
+#include "QuelmarH2OMath.h"
+
+namespace {
+
+using mpfr_reference::Arguments;
+using mpfr_reference::Exp2;
+using mpfr_reference::Reference;
+using mpfr_reference::Same;
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kMax = std::numeric_limits<double>::max();
+const double kTrue = std::numeric_limits<double>::denorm_min();
+
+// Counts mismatches and reports the first few.
+class Mismatches {
+public:
+    void Check(const char* what, double x, int k, int d, double got, double expected)
+    {
+        ++checked_;
+        if (Same(got, expected)) return;
+        if (++count_ <= 10)
+            ADD_FAILURE() << what << " x = " << Hex(x) << ", exponent " << k << "/" << d << ": got " << Hex(got)
+                          << ", correctly rounded " << Hex(expected);
+    }
+    long Count() const { return count_; }
+    long Checked() const { return checked_; }
+
+private:
+    static std::string Hex(double v)
+    {
+        char s[40];
+        std::snprintf(s, sizeof s, "%a", v);
+        return s;
+    }
+    long count_ = 0, checked_ = 0;
+};
+
+double Ours(double x, int k, int d) { return d == 1 ? QuelmarH2OMath::Pow(x, k) : QuelmarH2OMath::PowQuarter(x, k); }
+
+// x^(k/d) by the function under test and by its exact path, against MPFR.
+void CheckPow(Mismatches& m, Reference& mpfr, double x, int k, int d, bool exactToo = false)
+{
+    const double expected = mpfr.Pow(x, k, d);
+    m.Check(d == 1 ? "Pow" : "PowQuarter", x, k, d, Ours(x, k, d), expected);
+    if (exactToo) m.Check("PowExact", x, k, d, QuelmarH2OMath::PowExact(x, k, d), expected);
+    double out[129];
+    QuelmarH2OMath::Powers(x, d, &k, 1, out, -64);
+    m.Check("Powers", x, k, d, out[k + 64], expected);
+}
+
+TEST(CorrectlyRoundedMath, SpecialValuesAreThoseOfC99AnnexF)
+{
+    struct Case {
+        double x;
+        int k, d; // exponent k / d; d = 0: the logarithm
+        double expected;
+    };
+    const Case cases[] = {
+        // pow(x, +-0) = 1 for any x, pow(+1, y) = 1 for any y.
+        {kNaN, 0, 1, 1}, {-kInf, 0, 1, 1}, {-0.0, 0, 4, 1}, {1, 64, 1, 1}, {1, -5, 4, 1},
+        // Zeros: odd integer exponents keep the sign.
+        {0.0, 3, 1, 0.0}, {-0.0, 3, 1, -0.0}, {-0.0, 2, 1, 0.0}, {-0.0, 1, 4, 0.0}, {-0.0, 6, 4, 0.0},
+        {0.0, -3, 1, kInf}, {-0.0, -3, 1, -kInf}, {-0.0, -2, 1, kInf}, {-0.0, -1, 4, kInf}, {-0.0, -2, 4, kInf},
+        // Infinities.
+        {kInf, 2, 1, kInf}, {kInf, -1, 1, 0.0}, {kInf, 1, 4, kInf}, {kInf, -6, 4, 0.0},
+        {-kInf, 3, 1, -kInf}, {-kInf, 2, 1, kInf}, {-kInf, -3, 1, -0.0}, {-kInf, -2, 1, 0.0},
+        {-kInf, 1, 4, kInf}, {-kInf, -2, 4, 0.0},
+        // NaN, and negative bases with non-integer exponents.
+        {kNaN, 2, 1, kNaN}, {kNaN, 1, 4, kNaN}, {-1, 1, 4, kNaN}, {-16, 2, 4, kNaN}, {-kTrue, -6, 4, kNaN},
+        // Negative bases with integer exponents.
+        {-1, 63, 1, -1}, {-1, -64, 1, 1}, {-2, 3, 1, -8}, {-2, -3, 1, -0.125}, {-16, 8, 4, 256},
+        // Exact results, overflow, underflow, subnormal results.
+        {2, 64, 1, 18446744073709551616.0}, {16, 1, 4, 2}, {16, -3, 4, 0.125}, {0.0625, 6, 4, 0.015625},
+        {kMax, 2, 1, kInf}, {kMax, -1, 1, Exp2(-1024)}, {kTrue, 2, 1, 0.0}, {Exp2(-537), 2, 1, kTrue},
+        {Exp2(-538), -2, 1, kInf}, {Exp2(-860), 5, 4, 0.0}, {Exp2(-856), 5, 4, Exp2(-1070)}, {Exp2(-1072), -1, 4, Exp2(268)},
+        // Exponents outside the supported ranges.
+        {2, 65, 1, kNaN}, {2, -65, 1, kNaN}, {2, 17, 4, kNaN},
+        // Logarithm.
+        {0.0, 0, 0, -kInf}, {-0.0, 0, 0, -kInf}, {-1, 0, 0, kNaN}, {-kInf, 0, 0, kNaN}, {kInf, 0, 0, kInf},
+        {kNaN, 0, 0, kNaN}, {1, 0, 0, 0.0},
+    };
+    Reference mpfr;
+    for (const Case& c : cases) {
+        const double got = c.d == 0 ? QuelmarH2OMath::Log(c.x) : Ours(c.x, c.k, c.d);
+        EXPECT_TRUE(Same(got, c.expected)) << c.x << " " << c.k << "/" << c.d << ": " << got << ", expected " << c.expected;
+        const bool supported = (c.d == 1 && c.k >= -64 && c.k <= 64) || (c.d == 4 && c.k >= -16 && c.k <= 16);
+        if (supported) {
+            EXPECT_TRUE(Same(c.expected, mpfr.Pow(c.x, c.k, c.d))) << "table row disagrees with MPFR";
+            EXPECT_TRUE(Same(got, QuelmarH2OMath::PowExact(c.x, c.k, c.d)));
+        }
+        if (c.d == 0) {
+            EXPECT_TRUE(Same(c.expected, mpfr.Log(c.x))) << "table row disagrees with MPFR";
+            EXPECT_TRUE(Same(got, QuelmarH2OMath::LogExact(c.x)));
+        }
+    }
+    // PowTable takes the tables' exponents as doubles.
+    EXPECT_TRUE(Same(QuelmarH2OMath::PowTable(3, -42.0), QuelmarH2OMath::Pow(3, -42)));
+    EXPECT_TRUE(Same(QuelmarH2OMath::PowTable(3, -1.25), QuelmarH2OMath::PowQuarter(3, -5)));
+    EXPECT_TRUE(Same(QuelmarH2OMath::PowTable(3, 0.5), QuelmarH2OMath::PowQuarter(3, 2)));
+    EXPECT_TRUE(Same(QuelmarH2OMath::PowTable(3, 0.3), kNaN));
+    EXPECT_TRUE(Same(QuelmarH2OMath::PowTable(3, kNaN), kNaN));
+}
+
+// Results on rounding boundaries (exact halfway cases, which round to
+// even, and exact results), at the ends of the subnormal range and at the
+// overflow threshold; each by the function and by its exact path.
+TEST(CorrectlyRoundedMath, ResultsOnAndNextToRoundingBoundariesMatchMpfr)
+{
+    Reference mpfr;
+    Mismatches m;
+    Arguments draw(11);
+    // x = A 2^s with A odd of b bits: x^n has n b significant bits, and for
+    // n b = 54 it lies halfway between two doubles; for n b <= 53 it is a
+    // double.
+    for (int n : {2, 3, 6, 9, 18, 27, 54, 4, 5, 7, 13, 26, 53, 58})
+        for (int i = 0; i < 2000; ++i) {
+            const int b = 54 / n > 0 ? 54 / n : 1;
+            const std::uint64_t A = (draw.Next() >> (64 - b)) | 1 | (std::uint64_t(1) << (b - 1));
+            const double x = static_cast<double>(A) * Exp2(draw.Uniform(-12, 8) - b);
+            for (int sign : {1, -1}) CheckPow(m, mpfr, sign * x, n, 1, i < 100);
+            CheckPow(m, mpfr, x, -n, 1, i < 100);
+        }
+    // Fourth powers of short doubles: x^(k/4) is exact or a tie.
+    for (int i = 0; i < 20000; ++i) {
+        const double y = static_cast<double>((draw.Next() >> 51) | 1) * Exp2(draw.Uniform(-200, 200));
+        const double x = y * y * y * y;
+        for (int k : {1, 2, 3, 5, 6, -1, -2, -3, -5, -6, 7, -13}) CheckPow(m, mpfr, x, k, 4, i < 200);
+    }
+    // The doubles around bases whose powers are 2^-1074, 2^-1022, DBL_MAX
+    // and 1 (results at the subnormal, normal and overflow thresholds).
+    for (int n : {2, 3, -1, -2, 5, 17, -42, 58}) {
+        for (double x0 : {Exp2(-1074 / n), Exp2(-1022 / n), Exp2(1023 / n) * 1.9, Exp2(-1075 / n)}) {
+            if (n < 0) x0 = 1 / x0;
+            double x = x0;
+            for (int j = 0; j < 40; ++j) x = std::nextafter(x, 0.0);
+            for (int j = 0; j < 80; ++j, x = std::nextafter(x, kInf)) CheckPow(m, mpfr, x, n, 1, true);
+        }
+    }
+    for (int k : {1, 3, 5, -1, -6}) {
+        for (double x0 : {Exp2(-1074 * 4 / k), Exp2(-1022 * 4 / k), Exp2(1023 * 4 / k)}) {
+            if (!(x0 > 0 && x0 < kInf)) continue;
+            double x = x0;
+            for (int j = 0; j < 40; ++j) x = std::nextafter(x, 0.0);
+            for (int j = 0; j < 80; ++j, x = std::nextafter(x, kInf)) CheckPow(m, mpfr, x, k, 4, true);
+        }
+    }
+    // Logarithms next to 1 and next to powers of two.
+    for (double x0 : {1.0, 2.0, 0.5, Exp2(-1022), Exp2(1023), Exp2(-1060)}) {
+        double x = x0;
+        for (int j = 0; j < 500; ++j) x = std::nextafter(x, 0.0);
+        for (int j = 0; j < 1000; ++j, x = std::nextafter(x, kInf)) {
+            const double expected = mpfr.Log(x);
+            m.Check("Log", x, 0, 0, QuelmarH2OMath::Log(x), expected);
+            if (j % 10 == 0) m.Check("LogExact", x, 0, 0, QuelmarH2OMath::LogExact(x), expected);
+        }
+    }
+    EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
+}
+
+// A million arguments: the equations' bases, arguments next to 1, any
+// double, and bases whose powers land next to the subnormal or overflow
+// thresholds.
+template <class Draw, class CheckOne>
+void Sweep(int count, Draw drawExponent, CheckOne check)
+{
+    Arguments draw(20240611);
+    for (int i = 0; i < count; ++i) {
+        const int k = drawExponent(draw);
+        double x;
+        switch (i % 4) {
+        case 0: x = draw.Scaled(-12, 8); break;
+        case 1: x = draw.NearOne(); break;
+        case 2: x = draw.AnyFinite(); break;
+        default: {
+            const int target = draw.Next() & 1 ? draw.Uniform(-1090, -1010) : draw.Uniform(1010, 1030);
+            x = k == 0 ? 1.5 : draw.Towards(k, 1, target);
+        }
+        }
+        check(x, k);
+    }
+}
+
+const int kSweep = 1000000;
+
+TEST(CorrectlyRoundedMath, IntegerPowersMatchMpfrOverAMillionArguments)
+{
+    Reference mpfr;
+    Mismatches m;
+    Sweep(kSweep, [](Arguments& d) { return d.Uniform(-64, 64); },
+          [&](double x, int n) {
+              const double base = (n & 4) ? -x : x;
+              CheckPow(m, mpfr, base, n, 1);
+              // The same power among the powers of one base (their own
+              // evaluation): with 58, -42, or both.
+              const int exponents[] = {n, 58, -42};
+              double out[3 * 129];
+              QuelmarH2OMath::Powers(base, 1, exponents, 1 + (n & 3) % 3, out, -129);
+              m.Check("Powers", base, n, 1, out[n + 129], mpfr.Pow(base, n, 1));
+          });
+    EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
+}
+
+TEST(CorrectlyRoundedMath, QuarterPowersMatchMpfrOverAMillionArguments)
+{
+    Reference mpfr;
+    Mismatches m;
+    const int table[] = {1, 2, 3, 5, 6, -1, -2, -3, -5, -6};
+    Arguments exponents(7);
+    Sweep(kSweep, [&](Arguments& d) { return d.Next() % 4 ? table[d.Next() % 10] : d.Uniform(-16, 16); },
+          [&](double x, int k) {
+              double base = x < 0 ? -x : x;
+              if (k != 0 && exponents.Next() % 64 == 0) base = -base; // some negative bases: NaN
+              if (k != 0 && base == x && (exponents.Next() & 3) == 0)
+                  base = Arguments(exponents.Next()).Towards(k, 4, exponents.Next() & 1 ? -1080 : 1020);
+              CheckPow(m, mpfr, base, k, 4);
+          });
+    EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
+}
+
+TEST(CorrectlyRoundedMath, LogarithmMatchesMpfrOverAMillionArguments)
+{
+    Reference mpfr;
+    Mismatches m;
+    Sweep(kSweep, [](Arguments&) { return 1; },
+          [&](double x, int) {
+              const double a = x < 0 ? -x : x;
+              m.Check("Log", a, 0, 0, QuelmarH2OMath::Log(a), mpfr.Log(a));
+          });
+    EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
+}
+
+// The exact and multi-precision paths on their own, over arguments where
+// the fast paths nearly always decide.
+TEST(CorrectlyRoundedMath, ExactPathsMatchMpfr)
+{
+    Reference mpfr;
+    Mismatches m;
+    Arguments draw(5);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = i % 2 ? draw.Scaled(-12, 8) : draw.AnyFinite();
+        const int n = draw.Uniform(-64, 64);
+        m.Check("PowExact", x, n, 1, QuelmarH2OMath::PowExact(x, n, 1), mpfr.Pow(x, n, 1));
+        const double a = x < 0 ? -x : x;
+        const int k = draw.Uniform(-16, 16);
+        m.Check("PowExact", a, k, 4, QuelmarH2OMath::PowExact(a, k, 4), mpfr.Pow(a, k, 4));
+        m.Check("LogExact", a, 0, 0, QuelmarH2OMath::LogExact(a), mpfr.Log(a));
+    }
+    EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
+}
+
+// All the powers of one base in one pass are the single powers.
+TEST(CorrectlyRoundedMath, PowersOfOneBaseInOnePassEqualTheSinglePowers)
+{
+    Mismatches m;
+    Arguments draw(3);
+    std::vector<int> exponents;
+    double out[129];
+    for (int i = 0; i < 20000; ++i) {
+        const double x = i % 5 == 0 ? draw.AnyFinite() : (draw.Next() & 1 ? -1 : 1) * draw.Scaled(-12, 8);
+        for (int d : {1, 4}) {
+            const int range = d == 1 ? 64 : 16;
+            exponents.clear();
+            for (int j = -range; j <= range; ++j)
+                if (draw.Next() & 1) exponents.push_back(j);
+            QuelmarH2OMath::Powers(x, d, exponents.data(), static_cast<int>(exponents.size()), out, -range);
+            for (int j : exponents) m.Check("Powers", x, j, d, out[j + range], Ours(x, j, d));
+        }
+        // Only positive exponents, and an exponent out of range: all NaN.
+        const int some[] = {9, 5, 7};
+        QuelmarH2OMath::Powers(x, 1, some, 3, out, 5);
+        for (int j : some) m.Check("Powers", x, j, 1, out[j - 5], QuelmarH2OMath::Pow(x, j));
+        const int tooLarge[] = {3, 65};
+        QuelmarH2OMath::Powers(x, 1, tooLarge, 2, out, 0);
+        m.Check("Powers", x, 3, 1, out[3], kNaN);
+        m.Check("Powers", x, 65, 1, out[65], kNaN);
+    }
+    EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
+}
+
+} // namespace
