@@ -5,55 +5,17 @@
 // evaluation with its own root finding to all 6 printed digits).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
+#include "RunProgram.h"
+
 namespace {
 
-struct Outcome {
-    std::string out, err;
-    int status;
-};
-
-std::string ReadAll(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    close(fd);
-    return text;
-}
-
-// Run the executable with argv = {"cogen", args...}; stdout and stderr go to
-// temporary files so that no pipe can fill up.
+// Run the executable with argv = {"cogen", args...}.
 Outcome RunCogen(const std::vector<std::string>& args, const char* stdoutPath = nullptr)
 {
-    char outName[] = "/tmp/cogen-out-XXXXXX", errName[] = "/tmp/cogen-err-XXXXXX";
-    const int outFd = mkstemp(outName), errFd = mkstemp(errName);
-    std::vector<char*> argv{const_cast<char*>("cogen")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int target = stdoutPath ? open(stdoutPath, O_WRONLY) : outFd;
-        dup2(target, 1);
-        dup2(errFd, 2);
-        execv(COGEN_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    lseek(outFd, 0, SEEK_SET);
-    lseek(errFd, 0, SEEK_SET);
-    Outcome o{ReadAll(outFd), ReadAll(errFd), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    unlink(outName);
-    unlink(errName);
-    return o;
+    return Run(COGEN_EXECUTABLE, "cogen", args, "", stdoutPath);
 }
 
 const std::string kUsage = "usage: cogen TUR_T TUR_P CDR_P STX_T\n"
