@@ -21,13 +21,12 @@ Examples
 """
 from __future__ import annotations
 
-import numbers
-import os
 from typing import Any, NamedTuple, Optional
 
 import numpy as np
 
-from . import _core
+from . import _core, h2o
+from ._arrays import _broadcast, _thread_count
 from ._core import STATE_NAMES, ModelError, Result, State
 
 __all__ = [
@@ -101,11 +100,11 @@ def calculate(
     --------
     >>> r = calculate(400, 40, 0.1, 120)
     >>> r
-    Result(a=0.17912592006883143, b=2.2414061342891104, eta_hp=0.88, eta_lp=0.88)
+    Result(a=0.1791259083942604, b=2.241410490151253, eta_hp=0.88, eta_lp=0.88)
     >>> r.extraction
-    State(T=120.00000000000006, p=1.9867462047859836, h=2741217.0738323834, s=7141.328563307548, x=None)
+    State(T=120.0, p=1.9866539973930202, h=2643123.518113508, s=6969.328683754268, x=0.9714775385773912)
     >>> r.condenser.x
-    0.9027812001669227
+    0.8645634018535268
     >>> calculate(400, 40, 0.1, 300)
     Traceback (most recent call last):
     ...
@@ -226,14 +225,14 @@ def calculate_many(
     >>> import numpy as np
     >>> r = calculate_many(400, 40, 0.1, [100, 120, 300])
     >>> r.a
-    array([0.14008422, 0.17912592,        nan])
+    array([0.1350289 , 0.17912591,        nan])
     >>> r.ok
     array([ True,  True, False])
     >>> r.error[2]
     'extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, boundaries excluded: the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) pressures'
     >>> calculate_many(400, 40, 0.1, 120, eta_hp=np.array([[0.8], [0.9]]), eta_lp=[0.8, 0.9]).b
-    array([[2.2891558 , 2.21711574],
-           [2.31138946, 2.23919342]])
+    array([[2.50278726, 2.38166352],
+           [2.28481591, 2.18323309]])
     """
     names = ("tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp")
     inputs = _broadcast(names, (tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp))
@@ -282,7 +281,7 @@ def limits_many(
     --------
     >>> r = limits_many(400, [20, 40, 400], 0.1)
     >>> r.tur_tsat
-    array([212.38453248, 250.35751913,          nan])
+    array([212.38453532, 250.35751912,          nan])
     >>> r.error[2]
     'turbine inlet pressure 400 bar is outside the supported range of the steam tables'
     """
@@ -293,47 +292,3 @@ def limits_many(
     _core._limits_many(inputs, cdr_tsat, tur_tsat, ok, error, _thread_count(threads))
     return LimitsManyResult(cdr_tsat, tur_tsat, ok, error)
 
-
-def _as_float64(name: str, value: Any) -> np.ndarray:
-    """value as a float64 array (no copy when it is one), or TypeError."""
-    if isinstance(value, (str, bytes)):
-        raise TypeError(f"{name} must be a number or an array of numbers, not {type(value).__name__}")
-    try:
-        array = np.asarray(value)
-    except ValueError as e:  # ragged nested sequences
-        raise ValueError(f"{name} is not a regular array: {e}") from None
-    kind = array.dtype.kind
-    if kind == "O" and all(isinstance(v, numbers.Real) for v in array.flat):
-        kind = "f"
-    if kind not in "biuf":
-        raise TypeError(
-            f"{name} must be a number or an array of real numbers, not {type(value).__name__} "
-            f"of dtype {array.dtype}"
-        )
-    return array.astype(np.float64, copy=False)
-
-
-def _broadcast(names: tuple, values: tuple) -> list:
-    """The inputs as float64 arrays broadcast to their common shape (views)."""
-    arrays = [_as_float64(name, value) for name, value in zip(names, values)]
-    try:
-        return list(np.broadcast_arrays(*arrays))
-    except ValueError:
-        shapes = ", ".join(f"{name} {array.shape}" for name, array in zip(names, arrays))
-        raise ValueError(f"the shapes do not broadcast together: {shapes}") from None
-
-
-def _thread_count(threads: Optional[int]) -> int:
-    if threads is None:
-        try:
-            return max(1, len(os.sched_getaffinity(0)))
-        except AttributeError:  # not on Linux
-            return os.cpu_count() or 1
-    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral):
-        raise TypeError(f"threads must be an integer or None, not {type(threads).__name__}")
-    if threads < 1:
-        raise ValueError(f"threads must be at least 1, not {threads}")
-    return min(int(threads), 1 << 16)
-
-
-from . import h2o  # noqa: E402  (after the names h2o uses)

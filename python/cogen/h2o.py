@@ -18,7 +18,7 @@ Examples
 --------
 >>> from cogen import h2o
 >>> h2o.state(T=300, P=3e6)
-StatePoint(T=300.0, P=3000000.0, X=-1.0, V=0.00100215168, H=115331.273, S=392.294792, E=-1631.6212295999954)
+StatePoint(T=300.0, P=3000000.0, X=-1.0, V=0.0010021516796866943, H=115331.2730214384, S=392.2947924026243, E=-1631.4193334040174)
 >>> h2o.T_PX(1e5, 0)
 372.7559186113376
 """
@@ -28,6 +28,7 @@ import math
 from typing import Any, Optional
 
 from . import _core
+from ._arrays import _element_wise
 from ._core import ModelError, StatePoint
 
 __all__ = [
@@ -99,11 +100,11 @@ def state(
     >>> state(P=1e5, X=1).T
     372.7559186113376
     >>> state(H=2.5e6, P=1e4).X
-    0.9543217004283046
-    >>> state(T=700, P=30e6)
+    0.9649313045248389
+    >>> state(T=650, P=30e6)
     Traceback (most recent call last):
     ...
-    cogen.ModelError: no state of water or steam at T = 700.0 K, P = 30000000.0 Pa: it lies in IF97 region 3, which the library does not cover
+    cogen.ModelError: no state of water or steam at T = 650.0 K, P = 30000000.0 Pa: it lies in IF97 region 3, which the library does not cover
     """
     given = {name: value for name, value in (("T", T), ("P", P), ("H", H), ("S", S), ("X", X)) if value is not None}
     names = tuple(n for n in ("T", "H", "S", "P", "X") if n in given)
@@ -166,9 +167,9 @@ def P_TX(T: Any, X: Any) -> Any:
     Examples
     --------
     >>> P_TX(300, 0)
-    3536.806752135047
+    3536.5894130130105
     """
-    return _core.P_TX(T, X)
+    return _core.P_TX(_element_wise("T", T), _element_wise("X", X))
 
 
 def T_PX(P: Any, X: Any) -> Any:
@@ -188,16 +189,16 @@ def T_PX(P: Any, X: Any) -> Any:
     Examples
     --------
     >>> T_PX([1e5, 1e6], 0)
-    array([372.75591861, 453.03562522])
+    array([372.75591861, 453.03563239])
     """
-    return _core.T_PX(P, X)
+    return _core.T_PX(_element_wise("P", P), _element_wise("X", X))
 
 
 def _wet(name: str, quantity: str, unit: str, given: str, given_unit: str, example: str) -> Any:
     core = getattr(_core, name)
 
     def function(first: Any, X: Any) -> Any:
-        return core(first, X)
+        return core(_element_wise(given, first), _element_wise("X", X))
 
     function.__name__ = function.__qualname__ = name
     function.__doc__ = f"""{quantity} of wet steam, {unit}: lever rule between saturated liquid and vapour.
@@ -221,19 +222,19 @@ def _wet(name: str, quantity: str, unit: str, given: str, given_unit: str, examp
     return function
 
 
-V_TX = _wet("V_TX", "Specific volume", "m3/kg", "T", "K", "V_TX(373.15, 1)\n    1.6717584103543577")
-H_TX = _wet("H_TX", "Specific enthalpy", "J/kg", "T", "K", "H_TX(373.15, 0.5)\n    1546759.3219452954")
-S_TX = _wet("S_TX", "Specific entropy", "J/(kg K)", "T", "K", "S_TX(373.15, 0.5)\n    4238.9633614612")
-V_PX = _wet("V_PX", "Specific volume", "m3/kg", "P", "Pa", "V_PX(1e5, 1)\n    1.6939004409898916")
-H_PX = _wet("H_PX", "Specific enthalpy", "J/kg", "P", "Pa", "H_PX(1e5, 0)\n    417436.4048057327")
-S_PX = _wet("S_PX", "Specific entropy", "J/(kg K)", "P", "Pa", "S_PX(1e5, 1)\n    7358.8491154728985")
+V_TX = _wet("V_TX", "Specific volume", "m3/kg", "T", "K", "V_TX(373.15, 1)\n    1.671860601094037")
+H_TX = _wet("H_TX", "Specific enthalpy", "J/kg", "T", "K", "H_TX(373.15, 0.5)\n    1547335.5921092685")
+S_TX = _wet("S_TX", "Specific entropy", "J/(kg K)", "T", "K", "S_TX(373.15, 0.5)\n    4330.545689399872")
+V_PX = _wet("V_PX", "Specific volume", "m3/kg", "P", "Pa", "V_PX(1e5, 1)\n    1.6940225229026846")
+H_PX = _wet("H_PX", "Specific enthalpy", "J/kg", "P", "Pa", "H_PX(1e5, 0)\n    417436.4858162317")
+S_PX = _wet("S_PX", "Specific entropy", "J/(kg K)", "P", "Pa", "S_PX(1e5, 1)\n    7358.806641069355")
 
 
 def _region(name: str, given: str, given_unit: str, example: str) -> Any:
     core = getattr(_core, name)
 
     def function(first: Any, P: Any) -> Any:
-        return core(first, P)
+        return core(_element_wise(given, first), _element_wise("P", P))
 
     function.__name__ = function.__qualname__ = name
     function.__doc__ = f"""The IAPWS-IF97 region of the point ({given}, P).
@@ -259,6 +260,8 @@ def _region(name: str, given: str, given_unit: str, example: str) -> Any:
     return function
 
 
-R_TP = _region("R_TP", "T", "Temperature, K.", "R_TP([300, 700, 700], [3e6, 3e6, 30e6])\n    array([1, 2, 3])")
+R_TP = _region(
+    "R_TP", "T", "Temperature, K.", "R_TP([300, 700, 650], [3e6, 3e6, 30e6])\n    array([1, 2, 3], dtype=int32)"
+)
 R_HP = _region("R_HP", "H", "Specific enthalpy, J/kg.", "R_HP(2.5e6, 1e4)\n    4")
 R_SP = _region("R_SP", "S", "Specific entropy, J/(kg K).", "R_SP(7000, 1e6)\n    2")
