@@ -110,7 +110,7 @@ def calculate(
     ...
     cogen.ModelError: extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, boundaries excluded: the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) pressures
     """
-    return _core.calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp=eta_hp, eta_lp=eta_lp)
+    return _core._calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp)
 
 
 def limits(tur_t: float, tur_p: float, cdr_p: float) -> tuple[float, float]:
@@ -143,7 +143,7 @@ def limits(tur_t: float, tur_p: float, cdr_p: float) -> tuple[float, float]:
     >>> limits(400, 40, 0.1)
     (45.8075482070235, 250.35751912406556)
     """
-    return _core.limits(tur_t, tur_p, cdr_p)
+    return _core._limits(tur_t, tur_p, cdr_p)
 
 
 class CalculateManyResult(NamedTuple):
