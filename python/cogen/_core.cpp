@@ -404,8 +404,9 @@ PYBIND11_MODULE(_core, m)
 
     // One case, positional arguments only: the cheapest call (cogen.calculate
     // and cogen.limits name them).
-    m.def("_calculate", &Calculate);
-    m.def("_limits", &Limits);
+    m.def("_calculate", &Calculate, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"), py::arg("stx_t"),
+          py::arg("eta_hp"), py::arg("eta_lp"));
+    m.def("_limits", &Limits, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"));
     m.def("_calculate_many", &CalculateMany, py::arg("inputs"), py::arg("a"), py::arg("b"), py::arg("ok"),
           py::arg("error"), py::arg("threads"));
     m.def("_limits_many", &LimitsMany, py::arg("inputs"), py::arg("cdr_tsat"), py::arg("tur_tsat"), py::arg("ok"),
