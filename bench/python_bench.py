@@ -99,34 +99,47 @@ def main():
     parser.add_argument("--cxx-bench", help="the h2o_bench executable, for the C++ figures")
     parser.add_argument("--cases", type=int, default=1_000_000, help="cases of calculate_many (1000000)")
     parser.add_argument("--rounds", type=int, default=5, help="rounds of each measurement (5)")
+    parser.add_argument("--short", type=int, default=40_000,
+                        help="cases of the short runs of calculate_many, about as long as a C++ round (40000)")
     args = parser.parse_args()
     print(f"cogen from {cogen.__file__}")
 
-    # The measurements interleaved round by round, so that a busy spell of
-    # the machine touches all of them; the best round of each counts.
-    one, cxx, wall, cpu = [], [], {1: [], 2: []}, {1: [], 2: []}
+    # Short measurements interleaved round by round, so that a busy spell of
+    # the machine touches all of them alike; the best round of each counts.
+    one, cxx = [], []
+    short_wall, short_cpu = {1: [], 2: []}, {1: [], 2: []}
     for _ in range(args.rounds):
         if args.cxx_bench:
             cxx.append(cxx_seconds(args.cxx_bench, 1))
         one.append(one_case_seconds(1, 20_000))
         for threads in (1, 2):
-            w, c = many_seconds(args.cases, threads, 1)
-            wall[threads].append(w)
-            cpu[threads].append(c)
+            w, c = many_seconds(args.short, threads, 1)
+            short_wall[threads].append(w)
+            short_cpu[threads].append(c)
 
-    print(f"one case, cogen.calculate:            {min(one) * 1e6:8.2f} us")
+    print(f"one case, cogen.calculate:        {min(one) * 1e6:8.2f} us")
     if cxx:
-        print(f"one case, Cogen::Calculate (C++):     {min(cxx) * 1e6:8.2f} us")
+        print(f"one case, Cogen::Calculate (C++): {min(cxx) * 1e6:8.2f} us")
         print(f"  Python costs {(min(one) - min(cxx)) * 1e6:+.2f} us per case (goal: at most +2 us)")
     for threads in (1, 2):
-        rate = args.cases / min(wall[threads])
-        print(f"calculate_many, {args.cases} cases, {threads} thread(s): {min(wall[threads]):7.3f} s, "
-              f"{rate:9.0f} cases/s, {rate / threads:9.0f} cases/s per thread, "
-              f"{min(cpu[threads]) * 1e6:.2f} us CPU per case")
+        rate = args.short / min(short_wall[threads])
+        line = (f"calculate_many, {args.short} cases, {threads} thread(s): {rate:9.0f} cases/s, "
+                f"{rate / threads:9.0f} per thread")
         if cxx:
-            print(f"  per thread {rate / threads * min(cxx):.1%} of the C++ loop's {1 / min(cxx):.0f} cases/s "
-                  "(goal: at least 90 %)")
-    print(f"  2 threads / 1 thread: {min(wall[1]) / min(wall[2]):.2f} times as fast (goal: at least 1.8)")
+            line += f", {rate / threads * min(cxx):.1%} of the C++ loop's {1 / min(cxx):.0f} cases/s per thread"
+        print(line)
+        if cxx:
+            # On a busy machine the wall time counts the others' turns too;
+            # the CPU time a case takes is what the thread itself costs.
+            print(f"  by CPU time: {min(short_cpu[threads]) * 1e6:.2f} us per case, "
+                  f"{min(cxx) / min(short_cpu[threads]):.1%} of the C++ loop's rate")
+    print(f"  2 threads / 1 thread: {min(short_wall[1]) / min(short_wall[2]):.2f} times as fast (goal: at least 1.8)")
+
+    for threads in (1, 2):
+        wall, cpu_per_case = many_seconds(args.cases, threads, 1)
+        rate = args.cases / wall
+        print(f"calculate_many, {args.cases} cases, {threads} thread(s): {wall:7.3f} s, {rate:9.0f} cases/s, "
+              f"{rate / threads:9.0f} per thread ({cpu_per_case * 1e6:.2f} us CPU per case)")
 
     growth, outputs = peak_memory(args.cases, 2)
     print(f"peak memory growth in calculate_many ({args.cases} cases, 2 threads): {growth / 2**20:.1f} MiB; "
