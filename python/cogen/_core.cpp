@@ -2,13 +2,14 @@
 // for Python.
 //
 // One case runs with the interpreter lock held; many cases run with it
-// released, split into contiguous chunks over std::threads, each thread with
+// released, in blocks of contiguous cases over std::threads, each thread with
 // its own Cogen. A case's result depends on its inputs only (the library's
 // per-thread memos hold exact results), so every split gives the same bits.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -205,9 +206,10 @@ struct Batch {
     }
 };
 
-// Run job(model, cursor, i, failures) for every case, the cases split into
-// `threads` contiguous chunks, the interpreter lock released meanwhile; then
-// write the failures' messages into `error` (an object array of "").
+// Run job(model, cursor, i, failures) for every case on `threads` threads
+// (at most one per case), each with its own model, the interpreter lock
+// released meanwhile; then write the failures' messages into `error` (an
+// object array of "").
 template <class Job>
 void RunMany(const Batch& batch, int threads, py::array& error, Job job)
 {
@@ -219,12 +221,19 @@ void RunMany(const Batch& batch, int threads, py::array& error, Job job)
     std::vector<Failures> failures(count);
     std::vector<std::exception_ptr> thrown(count);
 
-    auto chunk = [&](std::size_t k) {
+    // Blocks of contiguous cases go to whichever thread is free, in order: a
+    // slow stretch of cases (inputs next to the limits take five times as
+    // long) does not hold up the other threads.
+    const std::size_t block = std::clamp<std::size_t>(count > 0 ? n / (count * 8) : 1, 1, 4096);
+    std::atomic<std::size_t> next{0};
+    auto work = [&](std::size_t k) {
         try {
-            const std::size_t begin = n * k / count, end = n * (k + 1) / count;
             Cogen model;
-            Cursor cursor(batch.shape, batch.operands, begin);
-            for (std::size_t i = begin; i < end; ++i, cursor.Next()) job(model, cursor, i, failures[k]);
+            for (std::size_t begin; (begin = next.fetch_add(block)) < n;) {
+                const std::size_t end = std::min(n, begin + block);
+                Cursor cursor(batch.shape, batch.operands, begin);
+                for (std::size_t i = begin; i < end; ++i, cursor.Next()) job(model, cursor, i, failures[k]);
+            }
         } catch (...) {
             thrown[k] = std::current_exception();
         }
@@ -234,11 +243,11 @@ void RunMany(const Batch& batch, int threads, py::array& error, Job job)
         py::gil_scoped_release release;
         std::vector<std::thread> workers;
         try {
-            for (std::size_t k = 1; k < count; ++k) workers.emplace_back(chunk, k);
+            for (std::size_t k = 1; k < count; ++k) workers.emplace_back(work, k);
         } catch (...) {
             thrown[0] = std::current_exception();
         }
-        if (!thrown[0]) chunk(0);
+        if (!thrown[0]) work(0);
         for (std::thread& worker : workers) worker.join();
     }
     for (const std::exception_ptr& e : thrown)
