@@ -180,7 +180,7 @@ struct Batch {
         shape.assign(first.shape(), first.shape() + first.ndim());
         for (py::ssize_t extent : shape) size *= static_cast<std::size_t>(extent);
         for (const py::array& input : inputs) {
-            if (!input.dtype().is(py::dtype::of<double>()) || input.ndim() != first.ndim() ||
+            if (!py::array_t<double>::check_(input) || input.ndim() != first.ndim() ||
                 !std::equal(shape.begin(), shape.end(), input.shape()))
                 throw py::value_error("inputs must be float64 arrays of one shape");
             operands.push_back({static_cast<const char*>(input.data()),
@@ -192,7 +192,7 @@ struct Batch {
     template <class T>
     T* Output(py::array& out) const
     {
-        if (!out.dtype().is(py::dtype::of<T>())) throw py::value_error("output of the wrong dtype");
+        if (!py::array_t<T>::check_(out)) throw py::value_error("output of the wrong dtype");
         return Writable<T>(out);
     }
 

@@ -125,7 +125,8 @@ def test_inputs_of_other_kinds_are_taken():
     from fractions import Fraction
 
     others = ([400, 450], (400, 450), np.array([400, 450], dtype=np.int16), np.array([400, 450], dtype=object),
-              [Fraction(400), Decimal(450)], np.array([400, 450], dtype=">f4"))
+              [Fraction(400), Decimal(450)], np.array([400, 450], dtype=">f4"),
+              np.array([400, 450], dtype=np.dtype("f8", metadata={"unit": "C"})))
     for tur_t in others:
         assert_same(cogen.calculate_many(tur_t, 40, 0.1, 120), tuple(expected))
     pandas = pytest.importorskip("pandas")
