@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -208,8 +209,9 @@ struct Batch {
 
 // Run job(model, cursor, i, failures) for every case on `threads` threads
 // (at most one per case), each with its own model, the interpreter lock
-// released meanwhile; then write the failures' messages into `error` (an
-// object array of "").
+// released meanwhile. The messages of the failed cases go into `error` (an
+// object array of "") block by block, so that what a thread keeps besides
+// the outputs stays bounded.
 template <class Job>
 void RunMany(const Batch& batch, int threads, py::array& error, Job job)
 {
@@ -218,8 +220,27 @@ void RunMany(const Batch& batch, int threads, py::array& error, Job job)
     const std::size_t n = batch.size;
     std::size_t count = threads < 1 ? 1 : static_cast<std::size_t>(threads);
     if (count > n) count = n;
-    std::vector<Failures> failures(count);
     std::vector<std::exception_ptr> thrown(count);
+    std::atomic<bool> outOfMemory{false};
+
+    // The messages of a block as str objects, under the interpreter lock.
+    auto flush = [&](Failures& failures) {
+        if (failures.empty()) return;
+        py::gil_scoped_acquire gil;
+        for (const auto& failure : failures) {
+            PyObject* text = PyUnicode_DecodeUTF8(failure.second.data(),
+                                                  static_cast<py::ssize_t>(failure.second.size()), "replace");
+            if (!text) {
+                PyErr_Clear();
+                outOfMemory = true;
+                continue;
+            }
+            PyObject*& slot = messages[failure.first];
+            Py_XDECREF(slot);
+            slot = text;
+        }
+        failures.clear();
+    };
 
     // Blocks of contiguous cases go to whichever thread is free, in order: a
     // slow stretch of cases (inputs next to the limits take five times as
@@ -229,10 +250,12 @@ void RunMany(const Batch& batch, int threads, py::array& error, Job job)
     auto work = [&](std::size_t k) {
         try {
             Cogen model;
+            Failures failures;
             for (std::size_t begin; (begin = next.fetch_add(block)) < n;) {
                 const std::size_t end = std::min(n, begin + block);
                 Cursor cursor(batch.shape, batch.operands, begin);
-                for (std::size_t i = begin; i < end; ++i, cursor.Next()) job(model, cursor, i, failures[k]);
+                for (std::size_t i = begin; i < end; ++i, cursor.Next()) job(model, cursor, i, failures);
+                flush(failures);
             }
         } catch (...) {
             thrown[k] = std::current_exception();
@@ -252,16 +275,7 @@ void RunMany(const Batch& batch, int threads, py::array& error, Job job)
     }
     for (const std::exception_ptr& e : thrown)
         if (e) std::rethrow_exception(e);
-
-    for (const Failures& list : failures)
-        for (const auto& failure : list) {
-            PyObject* text = PyUnicode_DecodeUTF8(failure.second.data(),
-                                                  static_cast<py::ssize_t>(failure.second.size()), "replace");
-            if (!text) throw py::error_already_set();
-            PyObject*& slot = messages[failure.first];
-            Py_XDECREF(slot);
-            slot = text;
-        }
+    if (outOfMemory) throw std::bad_alloc();
 }
 
 void CalculateMany(const py::list& inputs, py::array a, py::array b, py::array ok, py::array error,

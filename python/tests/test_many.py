@@ -175,3 +175,20 @@ def test_wrong_arguments_of_limits_many():
         cogen.limits_many([400, 500], [40, 50, 60], 0.1)
     with pytest.raises(TypeError):
         cogen.limits_many(400, 40, 0.1, 120)
+
+
+def test_python_threads_may_call_calculate_many_at_once(grid):
+    import threading
+
+    results = [None] * 4
+
+    def run(k):
+        results[k] = cogen.calculate_many(TUR_T, TUR_P, CDR_P, STX_T, threads=k + 1)
+
+    threads = [threading.Thread(target=run, args=(k,)) for k in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for result in results:
+        assert_same(result, grid)
