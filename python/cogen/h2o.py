@@ -1,0 +1,291 @@
+"""The IAPWS-IF97 property library of cogen: water and steam in SI units.
+
+Regions 1 (compressed water), 2 (superheated steam) and 4 (the saturation
+line and wet steam), with K, Pa, J/kg, J/(kg K) and m3/kg throughout.
+
+- :func:`state`: a state point from one of the pairs (T, P), (H, P),
+  (S, P), (T, X), (P, X).
+- Region 4, element by element over broadcast arrays: :func:`P_TX`
+  (saturation pressure), :func:`T_PX` (saturation temperature) and the
+  wet-steam properties :func:`V_TX`, :func:`H_TX`, :func:`S_TX`,
+  :func:`V_PX`, :func:`H_PX`, :func:`S_PX`.
+- The region of a point: :func:`R_TP`, :func:`R_HP`, :func:`R_SP`.
+
+The names are those of the C++ library: the property computed, then the
+pair it is computed from.
+
+Examples
+--------
+>>> from cogen import h2o
+>>> h2o.state(T=300, P=3e6)
+StatePoint(T=300.0, P=3000000.0, X=-1.0, V=0.0010021516796866943, H=115331.2730214384, S=392.2947924026243, E=-1631.4193334040174)
+>>> h2o.T_PX(1e5, 0)
+372.7559186113376
+"""
+from __future__ import annotations
+
+import math
+from typing import Any, Optional
+
+from . import _core
+from ._arrays import _element_wise
+from ._core import ModelError, StatePoint
+
+__all__ = [
+    "StatePoint",
+    "state",
+    "P_TX",
+    "T_PX",
+    "V_TX",
+    "H_TX",
+    "S_TX",
+    "V_PX",
+    "H_PX",
+    "S_PX",
+    "R_TP",
+    "R_HP",
+    "R_SP",
+]
+
+# Input pairs in the library's order (QuelmarH2OPt::InputPair).
+_PAIRS = {("T", "P"): 0, ("H", "P"): 1, ("S", "P"): 2, ("T", "X"): 3, ("P", "X"): 4}
+_UNITS = {"T": "K", "P": "Pa", "H": "J/kg", "S": "J/(kg K)", "X": ""}
+
+
+def state(
+    *,
+    T: Optional[float] = None,
+    P: Optional[float] = None,
+    H: Optional[float] = None,
+    S: Optional[float] = None,
+    X: Optional[float] = None,
+) -> StatePoint:
+    """The state point of water or steam given by one pair of properties.
+
+    Give exactly one of the pairs (T, P), (H, P), (S, P), (T, X), (P, X),
+    by keyword.
+
+    Parameters
+    ----------
+    T : float, optional
+        Temperature, K.
+    P : float, optional
+        Pressure, Pa.
+    H : float, optional
+        Specific enthalpy, J/kg.
+    S : float, optional
+        Specific entropy, J/(kg K).
+    X : float, optional
+        Steam quality of wet steam, 0 (saturated liquid) to 1 (saturated
+        vapour).
+
+    Returns
+    -------
+    StatePoint
+        ``T`` (K), ``P`` (Pa), ``X`` (0 to 1 wet steam, -1.0 compressed
+        water, 2.0 superheated steam), ``V`` (m3/kg), ``H`` (J/kg), ``S``
+        (J/(kg K)) and ``E`` (exergy H - 298.15 K * S, J/kg).
+
+    Raises
+    ------
+    ModelError
+        The pair gives no state of regions 1, 2 or 4 (region 3, outside
+        273.15 K to 1073.15 K or 611.213 Pa to 100 MPa, X outside [0, 1]).
+    TypeError
+        Not exactly one of the pairs given, or a value that is not a real
+        number.
+
+    Examples
+    --------
+    >>> state(P=1e5, X=1).T
+    372.7559186113376
+    >>> state(H=2.5e6, P=1e4).X
+    0.9649313045248389
+    >>> state(T=650, P=30e6)
+    Traceback (most recent call last):
+    ...
+    cogen.ModelError: no state of water or steam at T = 650.0 K, P = 30000000.0 Pa: it lies in IF97 region 3, which the library does not cover
+    """
+    given = {name: value for name, value in (("T", T), ("P", P), ("H", H), ("S", S), ("X", X)) if value is not None}
+    names = tuple(n for n in ("T", "H", "S", "P", "X") if n in given)
+    if names not in _PAIRS:
+        pairs = ", ".join(f"({a}, {b})" for a, b in _PAIRS)
+        raise TypeError(f"state() takes exactly one of the pairs {pairs} by keyword, not ({', '.join(names)})")
+    first, second = (_real(name, given[name]) for name in names)
+    solved, point = _core._solve_point(_PAIRS[names], first, second)
+    if solved:
+        return point
+    raise ModelError(_failure(names, first, second))
+
+
+def _real(name: str, value: Any) -> float:
+    if isinstance(value, (str, bytes)):
+        raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
+    try:
+        return float(value)
+    except (TypeError, ValueError):
+        raise TypeError(f"{name} must be a real number, not {type(value).__name__}") from None
+
+
+def _failure(names: tuple, first: float, second: float) -> str:
+    """Why the pair gives no state, in the terms of the library's range."""
+    values = ", ".join(
+        f"{n} = {v!r}" + (f" {_UNITS[n]}" if _UNITS[n] else "") for n, v in zip(names, (first, second))
+    )
+    where = f"no state of water or steam at {values}"
+    if not (math.isfinite(first) and math.isfinite(second)):
+        return f"{where}: the values must be finite"
+    if names == ("T", "X"):
+        return f"{where}: wet steam needs 273.15 K <= T <= 623.15 K and 0 <= X <= 1"
+    if names == ("P", "X"):
+        return f"{where}: wet steam needs 611.213 Pa <= P <= 16529200 Pa and 0 <= X <= 1"
+    region = {"T": R_TP, "H": R_HP, "S": R_SP}[names[0]](first, second)
+    if region == 3:
+        return f"{where}: it lies in IF97 region 3, which the library does not cover"
+    if region == 4:
+        return f"{where}: wet steam above 16529200 Pa (350 C on the saturation line) is not covered"
+    return (
+        f"{where}: outside the range of the steam tables "
+        "(273.15 K to 1073.15 K, the saturation pressure at 273.15 K to 100 MPa)"
+    )
+
+
+def P_TX(T: Any, X: Any) -> Any:
+    """Saturation pressure, Pa (IAPWS-IF97 Eq. 30).
+
+    Parameters
+    ----------
+    T : array_like
+        Temperature, K; held to [273.15 K, 647.096 K].
+    X : array_like
+        Steam quality; does not change the result (the library's signature).
+
+    Returns
+    -------
+    float or ndarray of float64
+
+    Examples
+    --------
+    >>> P_TX(300, 0)
+    3536.5894130130105
+    """
+    return _core.P_TX(_element_wise("T", T), _element_wise("X", X))
+
+
+def T_PX(P: Any, X: Any) -> Any:
+    """Saturation temperature, K (IAPWS-IF97 Eq. 31).
+
+    Parameters
+    ----------
+    P : array_like
+        Pressure, Pa; held to [611.212677 Pa, 22.064 MPa].
+    X : array_like
+        Steam quality; does not change the result (the library's signature).
+
+    Returns
+    -------
+    float or ndarray of float64
+
+    Examples
+    --------
+    >>> T_PX([1e5, 1e6], 0)
+    array([372.75591861, 453.03563239])
+    """
+    return _core.T_PX(_element_wise("P", P), _element_wise("X", X))
+
+
+def _wet_doc(quantity: str, unit: str, given: str, example: str) -> str:
+    name, given_unit = ("Temperature", "K") if given == "T" else ("Pressure", "Pa")
+    return f"""{quantity} of wet steam, {unit}: the lever rule between saturated liquid and vapour.
+
+    Parameters
+    ----------
+    {given} : array_like
+        {name} on the saturation line, {given_unit}.
+    X : array_like
+        Steam quality, 0 (saturated liquid) to 1 (saturated vapour); not
+        checked (values outside extrapolate the lever rule).
+
+    Returns
+    -------
+    float or ndarray of float64
+
+    Examples
+    --------
+    >>> {example}
+    """
+
+
+def V_TX(T: Any, X: Any) -> Any:
+    return _core.V_TX(_element_wise("T", T), _element_wise("X", X))
+
+
+def H_TX(T: Any, X: Any) -> Any:
+    return _core.H_TX(_element_wise("T", T), _element_wise("X", X))
+
+
+def S_TX(T: Any, X: Any) -> Any:
+    return _core.S_TX(_element_wise("T", T), _element_wise("X", X))
+
+
+def V_PX(P: Any, X: Any) -> Any:
+    return _core.V_PX(_element_wise("P", P), _element_wise("X", X))
+
+
+def H_PX(P: Any, X: Any) -> Any:
+    return _core.H_PX(_element_wise("P", P), _element_wise("X", X))
+
+
+def S_PX(P: Any, X: Any) -> Any:
+    return _core.S_PX(_element_wise("P", P), _element_wise("X", X))
+
+
+V_TX.__doc__ = _wet_doc("Specific volume", "m3/kg", "T", "V_TX(373.15, 1)\n    1.671860601094037")
+H_TX.__doc__ = _wet_doc("Specific enthalpy", "J/kg", "T", "H_TX(373.15, 0.5)\n    1547335.5921092685")
+S_TX.__doc__ = _wet_doc("Specific entropy", "J/(kg K)", "T", "S_TX(373.15, 0.5)\n    4330.545689399872")
+V_PX.__doc__ = _wet_doc("Specific volume", "m3/kg", "P", "V_PX(1e5, 1)\n    1.6940225229026846")
+H_PX.__doc__ = _wet_doc("Specific enthalpy", "J/kg", "P", "H_PX(1e5, 0)\n    417436.4858162317")
+S_PX.__doc__ = _wet_doc("Specific entropy", "J/(kg K)", "P", "S_PX(1e5, 1)\n    7358.806641069355")
+
+
+def _region_doc(given: str, description: str, example: str) -> str:
+    wet = " (never from T and P)" if given == "T" else ""
+    return f"""The IAPWS-IF97 region of the point ({given}, P).
+
+    Parameters
+    ----------
+    {given} : array_like
+        {description}
+    P : array_like
+        Pressure, Pa.
+
+    Returns
+    -------
+    int or ndarray of int
+        1, 2 or 3 for the IF97 region, 4 for wet steam{wet}, 0 outside
+        273.15 K to 1073.15 K, below the saturation pressure at 273.15 K or
+        above 100 MPa, and for NaN.
+
+    Examples
+    --------
+    >>> {example}
+    """
+
+
+def R_TP(T: Any, P: Any) -> Any:
+    return _core.R_TP(_element_wise("T", T), _element_wise("P", P))
+
+
+def R_HP(H: Any, P: Any) -> Any:
+    return _core.R_HP(_element_wise("H", H), _element_wise("P", P))
+
+
+def R_SP(S: Any, P: Any) -> Any:
+    return _core.R_SP(_element_wise("S", S), _element_wise("P", P))
+
+
+R_TP.__doc__ = _region_doc(
+    "T", "Temperature, K.", "R_TP([300, 700, 650], [3e6, 3e6, 30e6])\n    array([1, 2, 3], dtype=int32)"
+)
+R_HP.__doc__ = _region_doc("H", "Specific enthalpy, J/kg.", "R_HP(2.5e6, 1e4)\n    4")
+R_SP.__doc__ = _region_doc("S", "Specific entropy, J/(kg K).", "R_SP(7000, 1e6)\n    2")

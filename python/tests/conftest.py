@@ -1,0 +1,29 @@
+"""Shared helpers of the cogen package's tests.
+
+COGEN_EXECUTABLE names the cogen program to compare with (CTest and .ci set
+it); without it the comparisons with the live program are skipped, and the
+recorded texts of the program's output are still checked.
+"""
+import os
+import struct
+import subprocess
+
+import pytest
+
+
+def bits(value):
+    """The 64 bits of a double: equal bits, equal value (NaN included)."""
+    return struct.unpack("<Q", struct.pack("<d", value))[0]
+
+
+@pytest.fixture(scope="session")
+def run_cogen():
+    executable = os.environ.get("COGEN_EXECUTABLE")
+    if not executable:
+        pytest.skip("COGEN_EXECUTABLE is not set")
+
+    def run(*args):
+        done = subprocess.run([executable, *args], capture_output=True, text=True, env={"LC_ALL": "C"})
+        return done.returncode, done.stdout, done.stderr
+
+    return run

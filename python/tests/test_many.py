@@ -1,0 +1,194 @@
+"""Many cases: the same bits as one case, for every number of threads and
+every layout of the inputs; broadcasting; the errors of wrong arguments."""
+import numpy as np
+import pytest
+
+import cogen
+
+# Inlet, condenser and extraction conditions over the model's range, with
+# failures of every kind mixed in (too high an extraction temperature, inlet
+# steam not superheated, pressures out of range, NaN).
+TUR_T = np.array([200.0, 300.0, 400.0, 560.5, 800.0, np.nan])[:, None, None, None]
+TUR_P = np.array([0.5, 10.0, 40.0, 120.0, 165.292, 170.0])[None, :, None, None]
+CDR_P = np.array([0.00611213, 0.05, 0.3, 20.0])[None, None, :, None]
+STX_T = np.array([40.0, 80.0, 120.5, 200.0, 300.0, 349.9])
+
+
+def one_by_one(tur_t, tur_p, cdr_p, stx_t, eta_hp=0.88, eta_lp=0.88):
+    """a, b, ok, error of the broadcast cases, calling calculate on each."""
+    arrays = np.broadcast_arrays(*map(np.asarray, (tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp)))
+    a, b = np.full(arrays[0].shape, np.nan), np.full(arrays[0].shape, np.nan)
+    ok, error = np.zeros(arrays[0].shape, bool), np.full(arrays[0].shape, "", dtype=object)
+    for index in np.ndindex(arrays[0].shape):
+        t, p, c, s, hp, lp = (float(x[index]) for x in arrays)
+        try:
+            r = cogen.calculate(t, p, c, s, eta_hp=hp, eta_lp=lp)
+            a[index], b[index], ok[index] = r.a, r.b, True
+        except cogen.ModelError as e:
+            error[index] = str(e)
+    return a, b, ok, error
+
+
+def assert_same(result, expected):
+    a, b, ok, error = expected
+    assert result.a.dtype == np.float64 and result.b.dtype == np.float64 and result.ok.dtype == bool
+    assert result.a.shape == a.shape
+    np.testing.assert_array_equal(result.a.view(np.uint64), a.view(np.uint64))
+    np.testing.assert_array_equal(result.b.view(np.uint64), b.view(np.uint64))
+    np.testing.assert_array_equal(result.ok, ok)
+    assert result.error.tolist() == error.tolist()
+
+
+@pytest.fixture(scope="module")
+def grid():
+    expected = one_by_one(TUR_T, TUR_P, CDR_P, STX_T)
+    assert 0 < expected[2].sum() < expected[2].size / 2  # both outcomes, many of each
+    assert len(set(expected[3].flat)) > 10
+    return expected
+
+
+def test_many_cases_give_the_bits_of_one_case_for_every_thread_count(grid):
+    for threads in (1, 2, 3, 7, 10_000):
+        assert_same(cogen.calculate_many(TUR_T, TUR_P, CDR_P, STX_T, threads=threads), grid)
+    assert_same(cogen.calculate_many(TUR_T, TUR_P, CDR_P, STX_T), grid)
+
+
+def test_the_layout_of_the_inputs_does_not_matter(grid):
+    full = [np.ascontiguousarray(np.broadcast_to(x, grid[0].shape)) for x in (TUR_T, TUR_P, CDR_P, STX_T)]
+    assert_same(cogen.calculate_many(*full, threads=3), grid)
+    # Fortran order, reversed and strided views, other dtypes and byte orders.
+    fortran = [np.asfortranarray(x) for x in full]
+    assert_same(cogen.calculate_many(*fortran, threads=2), grid)
+    reversed_ = [x[::-1, :, ::-1] for x in full]
+    expected = tuple(x[::-1, :, ::-1] for x in grid)
+    assert_same(cogen.calculate_many(*reversed_, threads=3), expected)
+    strided = np.empty(STX_T.size * 2)
+    strided[::2] = STX_T
+    big_endian = CDR_P.astype(">f8")
+    assert_same(cogen.calculate_many(TUR_T.tolist(), TUR_P, big_endian, strided[::2], threads=2), grid)
+
+
+def test_efficiencies_broadcast_with_the_conditions():
+    eta_hp = np.array([[0.7], [0.88], [1.0], [0.0]])
+    eta_lp = [0.6, 0.88, 1.2]
+    stx_t = np.linspace(50, 240, 3)
+    result = cogen.calculate_many(400, 40, 0.1, stx_t[:, None, None], eta_hp=eta_hp, eta_lp=eta_lp, threads=2)
+    assert result.a.shape == (3, 4, 3)
+    assert_same(result, one_by_one(400, 40, 0.1, stx_t[:, None, None], eta_hp, eta_lp))
+    assert result.ok[:, :3, :2].all() and not result.ok[:, 3, :].any() and not result.ok[:, :, 2].any()
+
+
+def test_limits_many_gives_the_bits_of_limits():
+    tur_p = np.array([[0.01], [1.0], [40.0], [165.292], [200.0]])
+    cdr_p = np.array([0.00611213, 0.1, 1.0, np.inf])
+    for threads in (1, 2, 5):
+        result = cogen.limits_many(np.array(400.0), tur_p, cdr_p, threads=threads)
+        assert result.cdr_tsat.shape == (5, 4)
+        for index in np.ndindex(result.ok.shape):
+            args = (400.0, float(tur_p[index[0], 0]), float(cdr_p[index[1]]))
+            try:
+                cdr_tsat, tur_tsat = cogen.limits(*args)
+            except cogen.ModelError as e:
+                assert not result.ok[index] and result.error[index] == str(e)
+                assert np.isnan(result.cdr_tsat[index]) and np.isnan(result.tur_tsat[index])
+            else:
+                assert result.ok[index] and result.error[index] == ""
+                assert result.cdr_tsat[index].tobytes() == np.float64(cdr_tsat).tobytes()
+                assert result.tur_tsat[index].tobytes() == np.float64(tur_tsat).tobytes()
+    assert 0 < result.ok.sum() < result.ok.size
+
+
+@pytest.mark.parametrize(
+    "shapes, expected",
+    [
+        (((), (), (), ()), ()),
+        (((3,), (), (1,), (3,)), (3,)),
+        (((2, 1), (1, 3), (), (3,)), (2, 3)),
+        (((0,), (), (), ()), (0,)),
+        (((0, 3), (3,), (1, 1), ()), (0, 3)),
+        (((4, 0), (1,), (), ()), (4, 0)),
+    ],
+)
+def test_results_have_the_broadcast_shape(shapes, expected):
+    args = [np.full(shape, value) for shape, value in zip(shapes, (400.0, 40.0, 0.1, 120.0))]
+    result = cogen.calculate_many(*args)
+    for array in result:
+        assert array.shape == expected
+    assert result.error.dtype == object and result.ok.all()
+    limits = cogen.limits_many(*args[:3])
+    assert limits.cdr_tsat.shape == np.broadcast_shapes(*shapes[:3])
+
+
+def test_inputs_of_other_kinds_are_taken():
+    expected = cogen.calculate_many([400.0, 450.0], 40, 0.1, 120)
+    from decimal import Decimal
+    from fractions import Fraction
+
+    others = ([400, 450], (400, 450), np.array([400, 450], dtype=np.int16), np.array([400, 450], dtype=object),
+              [Fraction(400), Decimal(450)], np.array([400, 450], dtype=">f4"),
+              np.array([400, 450], dtype=np.dtype("f8", metadata={"unit": "C"})))
+    for tur_t in others:
+        assert_same(cogen.calculate_many(tur_t, 40, 0.1, 120), tuple(expected))
+    pandas = pytest.importorskip("pandas")
+    frame = pandas.DataFrame({"tur_t": [400.0, 450.0], "tur_p": [40, 40]})
+    assert_same(cogen.calculate_many(frame.tur_t, frame.tur_p, 0.1, 120), tuple(expected))
+
+
+def test_the_inputs_are_left_as_they_were():
+    stx_t = np.array([100.0, 300.0])
+    stx_t.flags.writeable = False
+    before = stx_t.copy()
+    cogen.calculate_many(400, 40, 0.1, stx_t)
+    np.testing.assert_array_equal(stx_t, before)
+
+
+@pytest.mark.parametrize(
+    "kwargs, error, match",
+    [
+        (dict(stx_t="120"), TypeError, "stx_t must be a number"),
+        (dict(stx_t=["120", "130"]), TypeError, "stx_t must be a number"),
+        (dict(stx_t=None), TypeError, "stx_t must be a number"),
+        (dict(stx_t=[120, None]), TypeError, "stx_t must be a number"),
+        (dict(stx_t=[1 + 2j]), TypeError, "stx_t must be a number"),
+        (dict(stx_t={"a": 1}), TypeError, "stx_t must be a number"),
+        (dict(eta_hp=np.array(["0.8"])), TypeError, "eta_hp must be a number"),
+        (dict(stx_t=[[120, 130], [140]]), ValueError, "stx_t is not a regular array"),
+        (dict(stx_t=[120, 130, 140], tur_t=[400, 500]), ValueError, r"tur_t \(2,\).*stx_t \(3,\)"),
+        (dict(threads=0), ValueError, "threads must be at least 1"),
+        (dict(threads=-2), ValueError, "threads must be at least 1"),
+        (dict(threads=1.5), TypeError, "threads must be an integer"),
+        (dict(threads="2"), TypeError, "threads must be an integer"),
+        (dict(threads=True), TypeError, "threads must be an integer"),
+    ],
+)
+def test_wrong_arguments_raise_type_or_value_error(kwargs, error, match):
+    args = dict(tur_t=400, tur_p=40, cdr_p=0.1, stx_t=120)
+    args.update(kwargs)
+    with pytest.raises(error, match=match):
+        cogen.calculate_many(**args)
+
+
+def test_wrong_arguments_of_limits_many():
+    with pytest.raises(TypeError, match="cdr_p must be a number"):
+        cogen.limits_many(400, 40, "0.1")
+    with pytest.raises(ValueError, match="do not broadcast"):
+        cogen.limits_many([400, 500], [40, 50, 60], 0.1)
+    with pytest.raises(TypeError):
+        cogen.limits_many(400, 40, 0.1, 120)
+
+
+def test_python_threads_may_call_calculate_many_at_once(grid):
+    import threading
+
+    results = [None] * 4
+
+    def run(k):
+        results[k] = cogen.calculate_many(TUR_T, TUR_P, CDR_P, STX_T, threads=k + 1)
+
+    threads = [threading.Thread(target=run, args=(k,)) for k in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for result in results:
+        assert_same(result, grid)
