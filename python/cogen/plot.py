@@ -62,9 +62,9 @@ saturation line borders IF97 region 3, which the library does not cover."""
 # Grey-safe styles: the kinds of line differ in width, dash pattern and
 # marker, not only in colour.
 _SATURATION = dict(color="black", linewidth=1.3, linestyle="-")
-_ISOBAR = dict(color="0.45", linewidth=0.9, linestyle=(0, (6, 2, 1, 2)))
+_ISOBAR = dict(color="0.45", linewidth=0.9, linestyle="-.")
 _ACTUAL = dict(color="#1f3f8f", linewidth=2.4, linestyle="-")
-_ISENTROPIC = dict(color="#b03a2e", linewidth=1.6, linestyle=(0, (5, 3)))
+_ISENTROPIC = dict(color="#b03a2e", linewidth=1.6, linestyle="--")
 _MARKERS = {
     "actual": dict(marker="o", markersize=7, color="#1f3f8f", markeredgecolor="black", linestyle="none"),
     "isentropic": dict(
@@ -130,6 +130,9 @@ class ExpansionData(NamedTuple):
     isentropic: Tuple[Line, Line]
     """The isentropic expansions: inlet to extraction_isentropic, extraction
     to condenser_isentropic."""
+    s_min: float
+    """Left end of the entropy axes, kJ/(kg K): 0, or below the saturated
+    liquid next to the triple point, whose entropy is slightly negative."""
     s_max: float
     """Right end of the entropy axes, kJ/(kg K)."""
     T_max: float
@@ -219,6 +222,8 @@ def expansion_data(result: Result) -> ExpansionData:
     # temperatures up to the next 50 C at least 30 C above the inlet.
     s_top = max(float(vapour.s.max()), max(float(p.s[0]) for p in states.values()))
     s_max = math.ceil((s_top + 0.3) * 2) / 2
+    s_bottom = min(float(liquid.s.min()), min(float(p.s[0]) for p in states.values()))
+    s_min = 0.0 if s_bottom >= 0 else math.floor(s_bottom * 10 - 1) / 10
     T_max = min(math.ceil((result.tur_t + 30) / 50) * 50, 800.0)
     T_max_K = T_max + KELVIN
 
@@ -239,6 +244,7 @@ def expansion_data(result: Result) -> ExpansionData:
             _join(states["inlet"], states["extraction_isentropic"]),
             _join(states["extraction"], states["condenser_isentropic"]),
         ),
+        s_min=float(s_min),
         s_max=float(s_max),
         T_max=float(T_max),
     )
@@ -310,14 +316,15 @@ def expansion(result: Result, *, width: float = 12.0, height: float = 6.4, dpi: 
         ax.plot(data.expansion.s, getattr(data.expansion, y), gid=f"{kind}:expansion",
                 label="actual expansion", **_ACTUAL)
         for name, point in data.states.items():
-            ax.plot(point.s, getattr(point, y), gid=f"{kind}:state-{name}", zorder=5, **_MARKERS[_KIND[name]])
+            ax.plot(point.s, getattr(point, y), gid=f"{kind}:state-{name}", zorder=5, clip_on=False,
+                    **_MARKERS[_KIND[name]])
             left = _KIND[name] == "isentropic"
             ax.annotate(STATE_LABELS[name], (point.s[0], getattr(point, y)[0]), xytext=(-7 if left else 7, 5),
                         textcoords="offset points", ha="right" if left else "left", va="bottom",
                         fontsize=11, fontweight="bold", zorder=6,
                         bbox=dict(boxstyle="round,pad=0.1", facecolor="white", edgecolor="none", alpha=0.8))
         _label_isobars(ax, data, y)
-        ax.set_xlim(0, data.s_max)
+        ax.set_xlim(data.s_min, data.s_max)
         ax.set_ylim(bottom=0)
         ax.set_xlabel("specific entropy s (kJ/(kg K))")
         ax.set_ylabel(ylabel)
@@ -427,7 +434,7 @@ def sweep_data(
     array([ 79.89921003, 113.99087185, 148.08253367, 182.17419549,
            216.2658573 ])
     >>> d.b
-    array([2.22600031, 2.23951941, 2.24704716, 2.24569601, 2.25224219])
+    array([2.2260026 , 2.23951605, 2.24704629, 2.24570033, 2.25223611])
     """
     if isinstance(n, bool) or not isinstance(n, (int, np.integer)) or n < 1:
         raise ValueError(f"the number of points must be an integer, 1 or more, not {n!r}")

@@ -32,6 +32,7 @@ class ExpansionData(NamedTuple):
     states: Dict[str, Line]
     expansion: Line
     isentropic: Tuple[Line, Line]
+    s_min: float
     s_max: float
     T_max: float
 

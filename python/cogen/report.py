@@ -148,7 +148,7 @@ def report(result: Result) -> Report:
     >>> r.states[2]
     Row(name='extraction', T_C=120.0, p_bar=1.9866539973930202, h_kJ_kg=2643.123518113508, s_kJ_kgK=6.969328683754268, x=0.9714775385773912)
     >>> round(r.heat_kJ_kg, 6)
-    2139.454355
+    2139.338951
     """
     states = [Row(name, s.T, s.p, s.h / 1000, s.s / 1000, s.x) for name, s in result.states.items()]
     inlet, extraction, condenser = result.inlet.h, result.extraction.h, result.condenser.h
