@@ -131,8 +131,9 @@ class ExpansionData(NamedTuple):
     """The isentropic expansions: inlet to extraction_isentropic, extraction
     to condenser_isentropic."""
     s_min: float
-    """Left end of the entropy axes, kJ/(kg K): 0, or below the saturated
-    liquid next to the triple point, whose entropy is slightly negative."""
+    """Left end of the entropy axes, kJ/(kg K): 0 unless a point lies further
+    left than the width of a marker (the entropy of water next to the triple
+    point is a little below zero; the state markers are not clipped)."""
     s_max: float
     """Right end of the entropy axes, kJ/(kg K)."""
     T_max: float
@@ -223,7 +224,7 @@ def expansion_data(result: Result) -> ExpansionData:
     s_top = max(float(vapour.s.max()), max(float(p.s[0]) for p in states.values()))
     s_max = math.ceil((s_top + 0.3) * 2) / 2
     s_bottom = min(float(liquid.s.min()), min(float(p.s[0]) for p in states.values()))
-    s_min = 0.0 if s_bottom >= 0 else math.floor(s_bottom * 10 - 1) / 10
+    s_min = 0.0 if s_bottom > -0.01 else math.floor(s_bottom * 10) / 10
     T_max = min(math.ceil((result.tur_t + 30) / 50) * 50, 800.0)
     T_max_K = T_max + KELVIN
 

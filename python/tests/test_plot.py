@@ -149,9 +149,9 @@ def test_titles_axes_and_labels(case):
         assert texts.count(label) == 2
     assert sum("350 C" in t and "region 3" in t for t in texts) == 2
     assert hs.get_xlim() == ts.get_xlim() == (data.s_min, data.s_max)
-    # Every state inside the drawn range.
+    # Every state inside the drawn range (or less than a marker outside).
     for point in data.states.values():
-        assert data.s_min < point.s[0] < data.s_max and 0 < point.T[0] < ts.get_ylim()[1] and point.h[0] < hs.get_ylim()[1]
+        assert data.s_min - 0.01 < point.s[0] < data.s_max and 0 < point.T[0] < ts.get_ylim()[1] and point.h[0] < hs.get_ylim()[1]
 
 
 @pytest.mark.parametrize("fmt, signature", [("png", b"\x89PNG\r\n\x1a\n"), ("svg", b"<?xml"), ("pdf", b"%PDF-")])

@@ -356,3 +356,20 @@ def test_a_table_that_cannot_be_written_leaves_no_chart(tmp_path):
 def test_docstring_examples():
     result = doctest.testmod(cogen.report, optionflags=doctest.ELLIPSIS, verbose=False, report=True)
     assert result.attempted >= 3 and result.failed == 0
+
+
+def test_the_source_tree_launcher_runs_the_cmake_built_package():
+    tool = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "cogen-report")
+    package_parent = os.path.dirname(os.path.dirname(os.path.abspath(cogen.__file__)))
+    build = os.path.dirname(package_parent)
+    if not os.path.exists(tool) or not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+        pytest.skip("not the CMake-built package beside the source tree's tools/")
+    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    env.update(COGEN_BUILD=build, LC_ALL="C")
+    done = subprocess.run([tool, "540", "140", "0.05", "120", "--format", "json"], capture_output=True, text=True,
+                          env=env)
+    assert (done.returncode, done.stdout, done.stderr) == run("540", "140", "0.05", "120", "--format", "json")
+    assert json.loads(done.stdout)["a"] == cogen.calculate(540, 140, 0.05, 120).a
+    env["COGEN_BUILD"] = os.path.join(build, "no-such-build")
+    done = subprocess.run([tool, "540", "140", "0.05", "120"], capture_output=True, text=True, env=env)
+    assert done.returncode == 1 and done.stdout == "" and "no Python package in" in done.stderr
