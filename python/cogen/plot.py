@@ -15,7 +15,7 @@ kJ/(kg K)), the library's temperatures less 273.15 (C).
 The functions return :class:`matplotlib.figure.Figure` objects made without
 pyplot, so they need no display and no interactive backend: save one with
 ``fig.savefig("chart.png")`` (the file's extension chooses PNG, SVG or PDF),
-or let a notebook show it as the value of a cell.
+or, in a notebook with ``%matplotlib inline``, let it be the value of a cell.
 
 Examples
 --------
