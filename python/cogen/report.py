@@ -397,7 +397,7 @@ def _write_chart(result: Result, name: str):
     try:
         fd, temporary = tempfile.mkstemp(prefix=f".{base}.", suffix=".tmp", dir=directory)
     except OSError as error:
-        raise _Failure(OUTPUT_ERROR, _message(f"cannot write the chart to '", name, f"': {error.strerror}"))
+        raise _Failure(OUTPUT_ERROR, _message("cannot write the chart to '", name, f"': {error.strerror or error}"))
     try:
         mask = os.umask(0)
         os.umask(mask)
@@ -410,7 +410,7 @@ def _write_chart(result: Result, name: str):
     except BaseException as error:
         _remove(temporary)
         if isinstance(error, OSError):
-            raise _Failure(OUTPUT_ERROR, _message("cannot write the chart to '", name, f"': {error.strerror}"))
+            raise _Failure(OUTPUT_ERROR, _message("cannot write the chart to '", name, f"': {error.strerror or error}"))
         raise
     return temporary
 
@@ -440,6 +440,9 @@ def _run(argv: Sequence[str]) -> tuple:
             import matplotlib  # noqa: F401
         except ImportError:
             raise _Failure(OUTPUT_ERROR, b"error: --chart needs matplotlib (Debian package python3-matplotlib)\n")
+        if os.path.isdir(args.chart):
+            # Found now, not when the finished chart would replace it.
+            raise _Failure(OUTPUT_ERROR, _message("cannot write the chart to '", args.chart, "': Is a directory"))
     values = []
     for text in args.numbers + [t for t in (args.eta_hp, args.eta_lp) if t is not None]:
         value = parse_number(text)
@@ -499,7 +502,7 @@ def _emit(table: bytes, chart: Optional[str], temporary: Optional[str]) -> int:
             os.replace(temporary, chart)
         except OSError as error:
             _remove(temporary)
-            _error(_message("cannot write the chart to '", chart, f"': {error.strerror}"))
+            _error(_message("cannot write the chart to '", chart, f"': {error.strerror or error}"))
             return OUTPUT_ERROR
     return OK
 

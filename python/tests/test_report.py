@@ -91,6 +91,7 @@ FAILURES = [
      "error: isentropic efficiency 0 of the expansion to the condenser pressure must be in (0, 1]\n"),
     (("400", "40", "0.1", "120", "--chart", "no-such-directory/x.png"), 4,
      "error: cannot write the chart to 'no-such-directory/x.png': No such file or directory\n"),
+    (("400", "40", "0.1", "120", "--chart", "."), 1, "error: chart file '.' must end in .png, .svg or .pdf\n" + USAGE),
 ]
 
 
@@ -338,6 +339,14 @@ def test_an_existing_chart_is_replaced_only_by_a_complete_one(tmp_path):
     assert run("400", "40", "0.1", "120", "--chart", str(chart))[0] == 0
     assert chart.read_bytes().startswith(b"<?xml")
     assert list(tmp_path.iterdir()) == [chart]
+
+
+def test_a_directory_in_the_charts_place_is_found_before_any_output(tmp_path):
+    need_matplotlib()
+    (tmp_path / "chart.png").mkdir()
+    assert run("400", "40", "0.1", "120", "--chart", "chart.png", cwd=tmp_path) == (
+        4, "", "error: cannot write the chart to 'chart.png': Is a directory\n")
+    assert [p.name for p in tmp_path.iterdir()] == ["chart.png"] and not any((tmp_path / "chart.png").iterdir())
 
 
 def test_a_table_that_cannot_be_written_leaves_no_chart(tmp_path):
