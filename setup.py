@@ -24,6 +24,12 @@ def project_flags():
     return flags
 
 
+def module_flags():
+    """Flags of the shared module only (see python/CMakeLists.txt): libm
+    called through the GOT; no effect on the arithmetic."""
+    return ["-fno-plt"]
+
+
 def project_version():
     cmake = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
     return re.search(r"project\(cogen VERSION ([0-9.]+)", cmake).group(1)
@@ -44,7 +50,7 @@ setup(
             sources,
             include_dirs=["h2o", "app"],
             cxx_std=17,
-            extra_compile_args=project_flags(),
+            extra_compile_args=project_flags() + module_flags(),
         )
     ],
     cmdclass={"build_ext": build_ext},

@@ -26,7 +26,7 @@ from typing import Any, NamedTuple, Optional
 import numpy as np
 
 from . import _core, h2o
-from ._arrays import _broadcast, _thread_count
+from ._arrays import _broadcast, _not_a_number, _thread_count
 from ._core import STATE_NAMES, ModelError, Result, State
 
 __all__ = [
@@ -110,7 +110,11 @@ def calculate(
     ...
     cogen.ModelError: extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, boundaries excluded: the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) pressures
     """
-    return _core.calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp=eta_hp, eta_lp=eta_lp)
+    try:
+        return _core._calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp)
+    except TypeError:
+        names = ("tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp")
+        raise _not_a_number(names, (tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp)) from None
 
 
 def limits(tur_t: float, tur_p: float, cdr_p: float) -> tuple[float, float]:
@@ -143,7 +147,10 @@ def limits(tur_t: float, tur_p: float, cdr_p: float) -> tuple[float, float]:
     >>> limits(400, 40, 0.1)
     (45.8075482070235, 250.35751912406556)
     """
-    return _core.limits(tur_t, tur_p, cdr_p)
+    try:
+        return _core._limits(tur_t, tur_p, cdr_p)
+    except TypeError:
+        raise _not_a_number(("tur_t", "tur_p", "cdr_p"), (tur_t, tur_p, cdr_p)) from None
 
 
 class CalculateManyResult(NamedTuple):

@@ -17,8 +17,11 @@ def _as_float64(name: str, value: Any) -> np.ndarray:
     except ValueError as e:  # ragged nested sequences
         raise ValueError(f"{name} is not a regular array: {e}") from None
     kind = array.dtype.kind
-    if kind == "O" and all(isinstance(v, numbers.Real) for v in array.flat):
-        kind = "f"
+    if kind == "O" and not any(v is None or isinstance(v, (str, bytes)) for v in array.flat):
+        try:  # Python numbers of any kind (int, Fraction, Decimal) in a list
+            array, kind = array.astype(np.float64), "f"
+        except (TypeError, ValueError, OverflowError):
+            pass
     if kind not in "biuf":
         raise TypeError(
             f"{name} must be a number or an array of real numbers, not {type(value).__name__} "
@@ -55,3 +58,15 @@ def _element_wise(name: str, value: Any) -> Any:
     if type(value) in (float, int):
         return value
     return _as_float64(name, value)
+
+
+def _not_a_number(names: tuple, values: tuple) -> TypeError:
+    """The TypeError of a one-case call, naming the first bad argument."""
+    for name, value in zip(names, values):
+        try:
+            if isinstance(value, (str, bytes)):
+                raise TypeError
+            float(value)
+        except (TypeError, ValueError, OverflowError):
+            return TypeError(f"{name} must be a real number, not {type(value).__name__}: {value!r:.60}")
+    return TypeError("the arguments must be real numbers")

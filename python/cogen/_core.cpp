@@ -72,7 +72,7 @@ struct Result {
 
 Result Calculate(double tur_t, double tur_p, double cdr_p, double stx_t, double eta_hp, double eta_lp)
 {
-    Cogen model;
+    thread_local Cogen model; // every input is set below; the states are read only on success
     model.TUR_T = tur_t;
     model.TUR_P = tur_p;
     model.CDR_P = cdr_p;
@@ -98,7 +98,7 @@ Result Calculate(double tur_t, double tur_p, double cdr_p, double stx_t, double 
 
 py::tuple Limits(double tur_t, double tur_p, double cdr_p)
 {
-    Cogen model;
+    thread_local Cogen model;
     model.TUR_T = tur_t;
     model.TUR_P = tur_p;
     model.CDR_P = cdr_p;
@@ -402,9 +402,11 @@ PYBIND11_MODULE(_core, m)
     for (int k = 0; k < 7; ++k) names[k] = kStateNames[k];
     m.attr("STATE_NAMES") = names;
 
-    m.def("calculate", &Calculate, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"), py::arg("stx_t"),
-          py::kw_only(), py::arg("eta_hp") = 0.88, py::arg("eta_lp") = 0.88);
-    m.def("limits", &Limits, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"));
+    // One case, positional arguments only: the cheapest call (cogen.calculate
+    // and cogen.limits name them).
+    m.def("_calculate", &Calculate, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"), py::arg("stx_t"),
+          py::arg("eta_hp"), py::arg("eta_lp"));
+    m.def("_limits", &Limits, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"));
     m.def("_calculate_many", &CalculateMany, py::arg("inputs"), py::arg("a"), py::arg("b"), py::arg("ok"),
           py::arg("error"), py::arg("threads"));
     m.def("_limits_many", &LimitsMany, py::arg("inputs"), py::arg("cdr_tsat"), py::arg("tur_tsat"), py::arg("ok"),

@@ -194,19 +194,14 @@ def T_PX(P: Any, X: Any) -> Any:
     return _core.T_PX(_element_wise("P", P), _element_wise("X", X))
 
 
-def _wet(name: str, quantity: str, unit: str, given: str, given_unit: str, example: str) -> Any:
-    core = getattr(_core, name)
-
-    def function(first: Any, X: Any) -> Any:
-        return core(_element_wise(given, first), _element_wise("X", X))
-
-    function.__name__ = function.__qualname__ = name
-    function.__doc__ = f"""{quantity} of wet steam, {unit}: lever rule between saturated liquid and vapour.
+def _wet_doc(quantity: str, unit: str, given: str, example: str) -> str:
+    name, given_unit = ("Temperature", "K") if given == "T" else ("Pressure", "Pa")
+    return f"""{quantity} of wet steam, {unit}: the lever rule between saturated liquid and vapour.
 
     Parameters
     ----------
     {given} : array_like
-        {"Temperature" if given == "T" else "Pressure"}, {given_unit}, on the saturation line.
+        {name} on the saturation line, {given_unit}.
     X : array_like
         Steam quality, 0 (saturated liquid) to 1 (saturated vapour); not
         checked (values outside extrapolate the lever rule).
@@ -219,37 +214,55 @@ def _wet(name: str, quantity: str, unit: str, given: str, given_unit: str, examp
     --------
     >>> {example}
     """
-    return function
 
 
-V_TX = _wet("V_TX", "Specific volume", "m3/kg", "T", "K", "V_TX(373.15, 1)\n    1.671860601094037")
-H_TX = _wet("H_TX", "Specific enthalpy", "J/kg", "T", "K", "H_TX(373.15, 0.5)\n    1547335.5921092685")
-S_TX = _wet("S_TX", "Specific entropy", "J/(kg K)", "T", "K", "S_TX(373.15, 0.5)\n    4330.545689399872")
-V_PX = _wet("V_PX", "Specific volume", "m3/kg", "P", "Pa", "V_PX(1e5, 1)\n    1.6940225229026846")
-H_PX = _wet("H_PX", "Specific enthalpy", "J/kg", "P", "Pa", "H_PX(1e5, 0)\n    417436.4858162317")
-S_PX = _wet("S_PX", "Specific entropy", "J/(kg K)", "P", "Pa", "S_PX(1e5, 1)\n    7358.806641069355")
+def V_TX(T: Any, X: Any) -> Any:
+    return _core.V_TX(_element_wise("T", T), _element_wise("X", X))
 
 
-def _region(name: str, given: str, given_unit: str, example: str) -> Any:
-    core = getattr(_core, name)
+def H_TX(T: Any, X: Any) -> Any:
+    return _core.H_TX(_element_wise("T", T), _element_wise("X", X))
 
-    def function(first: Any, P: Any) -> Any:
-        return core(_element_wise(given, first), _element_wise("P", P))
 
-    function.__name__ = function.__qualname__ = name
-    function.__doc__ = f"""The IAPWS-IF97 region of the point ({given}, P).
+def S_TX(T: Any, X: Any) -> Any:
+    return _core.S_TX(_element_wise("T", T), _element_wise("X", X))
+
+
+def V_PX(P: Any, X: Any) -> Any:
+    return _core.V_PX(_element_wise("P", P), _element_wise("X", X))
+
+
+def H_PX(P: Any, X: Any) -> Any:
+    return _core.H_PX(_element_wise("P", P), _element_wise("X", X))
+
+
+def S_PX(P: Any, X: Any) -> Any:
+    return _core.S_PX(_element_wise("P", P), _element_wise("X", X))
+
+
+V_TX.__doc__ = _wet_doc("Specific volume", "m3/kg", "T", "V_TX(373.15, 1)\n    1.671860601094037")
+H_TX.__doc__ = _wet_doc("Specific enthalpy", "J/kg", "T", "H_TX(373.15, 0.5)\n    1547335.5921092685")
+S_TX.__doc__ = _wet_doc("Specific entropy", "J/(kg K)", "T", "S_TX(373.15, 0.5)\n    4330.545689399872")
+V_PX.__doc__ = _wet_doc("Specific volume", "m3/kg", "P", "V_PX(1e5, 1)\n    1.6940225229026846")
+H_PX.__doc__ = _wet_doc("Specific enthalpy", "J/kg", "P", "H_PX(1e5, 0)\n    417436.4858162317")
+S_PX.__doc__ = _wet_doc("Specific entropy", "J/(kg K)", "P", "S_PX(1e5, 1)\n    7358.806641069355")
+
+
+def _region_doc(given: str, description: str, example: str) -> str:
+    wet = " (never from T and P)" if given == "T" else ""
+    return f"""The IAPWS-IF97 region of the point ({given}, P).
 
     Parameters
     ----------
     {given} : array_like
-        {given_unit}
+        {description}
     P : array_like
         Pressure, Pa.
 
     Returns
     -------
     int or ndarray of int
-        1, 2 or 3 for the IF97 region, 4 for wet steam{" (never from T and P)" if given == "T" else ""}, 0 outside
+        1, 2 or 3 for the IF97 region, 4 for wet steam{wet}, 0 outside
         273.15 K to 1073.15 K, below the saturation pressure at 273.15 K or
         above 100 MPa, and for NaN.
 
@@ -257,11 +270,22 @@ def _region(name: str, given: str, given_unit: str, example: str) -> Any:
     --------
     >>> {example}
     """
-    return function
 
 
-R_TP = _region(
-    "R_TP", "T", "Temperature, K.", "R_TP([300, 700, 650], [3e6, 3e6, 30e6])\n    array([1, 2, 3], dtype=int32)"
+def R_TP(T: Any, P: Any) -> Any:
+    return _core.R_TP(_element_wise("T", T), _element_wise("P", P))
+
+
+def R_HP(H: Any, P: Any) -> Any:
+    return _core.R_HP(_element_wise("H", H), _element_wise("P", P))
+
+
+def R_SP(S: Any, P: Any) -> Any:
+    return _core.R_SP(_element_wise("S", S), _element_wise("P", P))
+
+
+R_TP.__doc__ = _region_doc(
+    "T", "Temperature, K.", "R_TP([300, 700, 650], [3e6, 3e6, 30e6])\n    array([1, 2, 3], dtype=int32)"
 )
-R_HP = _region("R_HP", "H", "Specific enthalpy, J/kg.", "R_HP(2.5e6, 1e4)\n    4")
-R_SP = _region("R_SP", "S", "Specific entropy, J/(kg K).", "R_SP(7000, 1e6)\n    2")
+R_HP.__doc__ = _region_doc("H", "Specific enthalpy, J/kg.", "R_HP(2.5e6, 1e4)\n    4")
+R_SP.__doc__ = _region_doc("S", "Specific entropy, J/(kg K).", "R_SP(7000, 1e6)\n    2")

@@ -32,8 +32,8 @@ from typing import Dict, NamedTuple, Optional, Tuple
 import numpy as np
 from matplotlib.figure import Figure
 
-from . import _core, h2o
-from ._core import ModelError, Result
+from . import calculate_many, h2o, limits
+from ._core import ModelError, Result, State
 from .report import STATE_LABELS
 
 __all__ = [
@@ -155,7 +155,7 @@ class SweepData(NamedTuple):
     """Extraction temperatures that the model rejected, with its message."""
 
 
-def _point(state: _core.State) -> Line:
+def _point(state: State) -> Line:
     return Line(np.array([state.T]), np.array([state.s / 1000]), np.array([state.h / 1000]))
 
 
@@ -439,11 +439,9 @@ def sweep_data(
     """
     if isinstance(n, bool) or not isinstance(n, (int, np.integer)) or n < 1:
         raise ValueError(f"the number of points must be an integer, 1 or more, not {n!r}")
-    lo, hi = _core.limits(tur_t, tur_p, cdr_p)
+    lo, hi = limits(tur_t, tur_p, cdr_p)
     k = np.arange(1, n + 1, dtype=np.float64)
     stx_t = lo + (hi - lo) * k / (n + 1)
-    from . import calculate_many
-
     many = calculate_many(tur_t, tur_p, cdr_p, stx_t, eta_hp=eta_hp, eta_lp=eta_lp, threads=threads)
     skipped = {float(t): str(e) for t, ok, e in zip(stx_t, many.ok, many.error) if not ok}
     if not many.ok.any():

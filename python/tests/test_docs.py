@@ -12,3 +12,32 @@ def test_docstring_examples(module):
     result = doctest.testmod(module, optionflags=doctest.ELLIPSIS, verbose=False, report=True)
     assert result.attempted > 5
     assert result.failed == 0
+
+
+def test_readme_python_example():
+    """The session in the README's Python section, run as a doctest."""
+    import pathlib
+    import re
+
+    pytest.importorskip("pandas")
+    readme = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+    if not readme.exists():
+        pytest.skip("no README.md beside the tests (not run from the source tree)")
+    blocks = re.findall(r"```python\n(.*?)```", readme.read_text(encoding="utf-8"), flags=re.S)
+    session = "".join(block for block in blocks if ">>> " in block)
+    assert "cogen.calculate_many" in session
+    test = doctest.DocTestParser().get_doctest(session, {}, "README.md", str(readme), 0)
+    runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
+    runner.run(test)
+    assert runner.summarize(verbose=False).failed == 0
+
+
+def test_version_is_the_project_version():
+    import pathlib
+    import re
+
+    cmake = pathlib.Path(__file__).resolve().parents[2] / "CMakeLists.txt"
+    if not cmake.exists():
+        pytest.skip("not run from the source tree")
+    version = re.search(r"project\(cogen VERSION ([0-9.]+)", cmake.read_text(encoding="utf-8")).group(1)
+    assert cogen.__version__ == version

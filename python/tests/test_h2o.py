@@ -165,6 +165,8 @@ def test_element_wise_functions_broadcast_and_match_one_value():
         assert values.shape == (3,)
         assert [bits(v) for v in values] == [bits(function(p, 0.5)) for p in P]
     assert isinstance(h2o.T_PX(1e5, 0), float)
+    assert bits(h2o.H_TX(T=373.15, X=0.5)) == bits(h2o.H_TX(373.15, 0.5))
+    assert h2o.R_SP(S=7000, P=1e6) == 2
     assert h2o.V_PX([], 0).shape == (0,)
     with pytest.raises(TypeError):
         h2o.T_PX("1e5", 0)

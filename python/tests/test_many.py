@@ -121,7 +121,12 @@ def test_results_have_the_broadcast_shape(shapes, expected):
 
 def test_inputs_of_other_kinds_are_taken():
     expected = cogen.calculate_many([400.0, 450.0], 40, 0.1, 120)
-    for tur_t in ([400, 450], (400, 450), np.array([400, 450], dtype=np.int16), np.array([400, 450], dtype=object)):
+    from decimal import Decimal
+    from fractions import Fraction
+
+    others = ([400, 450], (400, 450), np.array([400, 450], dtype=np.int16), np.array([400, 450], dtype=object),
+              [Fraction(400), Decimal(450)], np.array([400, 450], dtype=">f4"))
+    for tur_t in others:
         assert_same(cogen.calculate_many(tur_t, 40, 0.1, 120), tuple(expected))
     pandas = pytest.importorskip("pandas")
     frame = pandas.DataFrame({"tur_t": [400.0, 450.0], "tur_p": [40, 40]})

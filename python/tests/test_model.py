@@ -224,8 +224,23 @@ def test_one_case_calls_with_wrong_arguments_raise_type_error(call):
         call()
 
 
+def test_the_type_error_names_the_argument():
+    with pytest.raises(TypeError, match="^stx_t must be a real number, not str: '120'$"):
+        cogen.calculate(400, 40, 0.1, "120")
+    with pytest.raises(TypeError, match="^eta_lp must be a real number, not NoneType"):
+        cogen.calculate(400, 40, 0.1, 120, eta_lp=None)
+    with pytest.raises(TypeError, match="^tur_t must be a real number, not int"):
+        cogen.calculate(10**400, 40, 0.1, 120)
+    with pytest.raises(TypeError, match="^cdr_p must be a real number, not list"):
+        cogen.limits(400, 40, [0.1])
+
+
 def test_numbers_of_other_types_are_taken():
     import numpy as np
 
-    r = cogen.calculate(np.float32(400), np.int64(40), np.float64(0.1), 120, eta_hp=np.float64(0.88))
+    from decimal import Decimal
+    from fractions import Fraction
+
+    r = cogen.calculate(np.float32(400), np.int64(40), np.float64(0.1), Fraction(120), eta_hp=Decimal("0.88"))
     assert bits(r.a) == bits(cogen.calculate(400, 40, 0.1, 120).a)
+    assert cogen.limits(True + 399, 40, 0.1) == cogen.limits(400, 40, 0.1)
