@@ -1,0 +1,246 @@
+"""cogen.plot: every coordinate drawn is a state of the case or a value of
+the property library, and the figures are drawn without a display."""
+import doctest
+import io
+import os
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import numpy as np
+import pytest
+
+import cogen
+from cogen import h2o
+from conftest import bits
+
+try:
+    import matplotlib  # noqa: F401
+except ImportError:
+    if os.environ.get("CI") == "true":
+        raise
+    pytest.skip("matplotlib is missing (Debian package python3-matplotlib)", allow_module_level=True)
+
+import cogen.plot as plot  # noqa: E402
+
+KELVIN = 273.15
+
+CASES = [
+    (540, 140, 0.05, 120, 0.88, 0.88),
+    (400, 40, 0.1, 200, 0.7, 0.95),  # superheated at the extraction
+    (800, 160, 0.00611213, 60, 0.88, 0.88),  # condenser next to the triple point: no compressed water drawn
+    (350.1, 165.292, 0.05, 349.9, 0.88, 0.88),  # the top of the library's saturation line
+    (260, 1.5, 0.7, 100, 1.0, 0.5),
+]
+
+
+def same(got, want):
+    """Equal bits, element by element."""
+    got, want = np.asarray(got, dtype=np.float64), np.asarray(want, dtype=np.float64)
+    return got.shape == want.shape and np.array_equal(got.view(np.uint64), want.view(np.uint64))
+
+
+@pytest.fixture(scope="module", params=CASES, ids=[" ".join(map(str, c)) for c in CASES])
+def case(request):
+    tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp = request.param
+    result = cogen.calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp=eta_hp, eta_lp=eta_lp)
+    return result, plot.expansion_data(result), plot.expansion(result)
+
+
+def test_states_are_the_results_bit_for_bit(case):
+    result, data, _ = case
+    assert list(data.states) == list(cogen.STATE_NAMES)
+    for name, state in result.states.items():
+        point = data.states[name]
+        assert same(point.T, [state.T]) and same(point.s, [state.s / 1000]) and same(point.h, [state.h / 1000])
+    s = {n: result.states[n].s / 1000 for n in cogen.STATE_NAMES}
+    h = {n: result.states[n].h / 1000 for n in cogen.STATE_NAMES}
+    assert same(data.expansion.s, [s["inlet"], s["extraction"], s["condenser"]])
+    assert same(data.expansion.h, [h["inlet"], h["extraction"], h["condenser"]])
+    assert same(data.isentropic[0].s, [s["inlet"], s["extraction_isentropic"]])
+    assert same(data.isentropic[1].h, [h["extraction"], h["condenser_isentropic"]])
+
+
+def test_saturation_line_is_the_librarys_from_the_triple_point_to_350_C(case):
+    _, data, _ = case
+    T_K = data.saturation_T_K
+    assert T_K[0] == 273.16 and T_K[-1] == 623.15 and np.all(np.diff(T_K) > 0) and T_K.size > 100
+    for line, x in ((data.liquid, 0), (data.vapour, 1)):
+        assert same(line.T, T_K - KELVIN)
+        assert same(line.h, [h2o.H_TX(float(t), x) / 1000 for t in T_K])
+        assert same(line.s, [h2o.S_TX(float(t), x) / 1000 for t in T_K])
+
+
+def test_isobars_are_the_librarys_at_the_models_pressures(case):
+    result, data, _ = case
+    inlet, extraction, condenser = data.isobars
+    assert [i.name for i in data.isobars] == ["inlet", "extraction", "condenser"]
+    assert inlet.P == result.tur_p * 1e5 and condenser.P == result.cdr_p * 1e5
+    assert extraction.P == h2o.P_TX(result.stx_t + KELVIN, 1)
+    for isobar in data.isobars:
+        line = isobar.line
+        assert same(line.T, isobar.T_K - KELVIN)
+        wet = np.flatnonzero(~np.isnan(isobar.x))
+        # One straight wet segment from saturated liquid to saturated vapour.
+        assert list(isobar.x[wet]) == [0.0, 1.0] and wet[1] == wet[0] + 1
+        for i, (T, x) in enumerate(zip(isobar.T_K, isobar.x)):
+            if np.isnan(x):
+                point = h2o.state(T=float(T), P=isobar.P)
+                h, s = point.H, point.S
+                assert (point.X == -1.0) == (i < wet[0]) and (point.X == 2.0) == (i > wet[1])
+            else:
+                assert T == h2o.T_PX(isobar.P, x)
+                h, s = h2o.H_PX(isobar.P, x), h2o.S_PX(isobar.P, x)
+            assert bits(line.h[i]) == bits(h / 1000) and bits(line.s[i]) == bits(s / 1000), (isobar.name, i)
+        # Temperatures rise along the isobar, up to the top of the chart or
+        # one point beyond its right edge.
+        assert np.all(np.diff(isobar.T_K) >= 0)
+        assert isobar.T_K[-1] == data.T_max + KELVIN or line.s[-1] > data.s_max >= line.s[-2]
+    # The states lie on their isobars: the inlet is a point of its isobar,
+    # the saturated liquids are the wet segments' ends.
+    at_inlet = np.flatnonzero(inlet.T_K == result.tur_t + KELVIN)
+    assert at_inlet.size == 1 and bits(inlet.line.h[at_inlet[0]]) == bits(result.inlet.h / 1000)
+    for isobar, state in ((extraction, result.extraction_liquid), (condenser, result.condenser_liquid)):
+        i = int(np.flatnonzero(isobar.x == 0)[0])
+        assert bits(isobar.line.h[i]) == bits(state.h / 1000) and bits(isobar.line.s[i]) == bits(state.s / 1000)
+        assert bits(isobar.line.T[i]) == bits(state.T)
+
+
+def drawn(fig):
+    return {line.get_gid(): line for ax in fig.axes for line in ax.get_lines() if line.get_gid()}
+
+
+def test_the_figure_draws_exactly_the_data(case):
+    result, data, fig = case
+    lines = drawn(fig)
+    expected = {
+        "saturation-liquid": data.liquid,
+        "saturation-vapour": data.vapour,
+        "isobar-inlet": data.isobars[0].line,
+        "isobar-extraction": data.isobars[1].line,
+        "isobar-condenser": data.isobars[2].line,
+        "expansion": data.expansion,
+        "isentropic-1": data.isentropic[0],
+        "isentropic-2": data.isentropic[1],
+    }
+    expected.update({f"state-{name}": point for name, point in data.states.items()})
+    assert set(lines) == {f"{kind}:{name}" for kind in ("hs", "Ts") for name in expected}
+    for name, line in expected.items():
+        hs, ts = lines[f"hs:{name}"], lines[f"Ts:{name}"]
+        assert same(hs.get_xdata(), line.s) and same(hs.get_ydata(), line.h), name
+        assert same(ts.get_xdata(), line.s) and same(ts.get_ydata(), line.T), name
+    # Line styles tell the kinds apart without colour.
+    assert lines["hs:expansion"].get_linestyle() == "-" and lines["hs:isentropic-1"].get_linestyle() == "--"
+    assert lines["hs:isobar-inlet"].get_linestyle() == "-."
+    markers = {lines[f"hs:state-{n}"].get_marker() for n in data.states}
+    assert markers == {"o", "s", "^"}
+
+
+def test_titles_axes_and_labels(case):
+    result, data, fig = case
+    hs, ts = fig.axes
+    assert hs.get_xlabel() == ts.get_xlabel() == "specific entropy s (kJ/(kg K))"
+    assert hs.get_ylabel() == "specific enthalpy h (kJ/kg)" and ts.get_ylabel() == "temperature T (C)"
+    title = fig._suptitle.get_text()
+    assert f"a = {result.a:g}, b = {result.b:g}" in title
+    assert f"Turbine inlet {result.tur_t:g} C, {result.tur_p:g} bar; condenser {result.cdr_p:g} bar" in title
+    texts = [t.get_text() for ax in fig.axes for t in ax.texts]
+    for label in ("1", "2s", "2", "3s", "3", "2'", "3'"):
+        assert texts.count(label) == 2
+    assert sum("350 C" in t and "region 3" in t for t in texts) == 2
+    assert hs.get_xlim() == ts.get_xlim() == (data.s_min, data.s_max)
+    # Every state inside the drawn range (or less than a marker outside).
+    for point in data.states.values():
+        assert data.s_min - 0.01 < point.s[0] < data.s_max and 0 < point.T[0] < ts.get_ylim()[1] and point.h[0] < hs.get_ylim()[1]
+
+
+@pytest.mark.parametrize("fmt, signature", [("png", b"\x89PNG\r\n\x1a\n"), ("svg", b"<?xml"), ("pdf", b"%PDF-")])
+def test_figures_save_in_each_format(fmt, signature):
+    fig = plot.expansion(cogen.calculate(540, 140, 0.05, 120))
+    out = io.BytesIO()
+    fig.savefig(out, format=fmt)
+    data = out.getvalue()
+    assert data.startswith(signature)
+    if fmt == "svg":
+        ElementTree.fromstring(data)
+    if fmt == "png":
+        assert int.from_bytes(data[16:20], "big") == 1200
+
+
+def test_drawn_without_a_display_or_pyplot():
+    # An interactive backend chosen, no display: the charts still draw,
+    # pyplot is never loaded.
+    script = (
+        "import sys, io, cogen, cogen.plot\n"
+        "fig = cogen.plot.expansion(cogen.calculate(540, 140, 0.05, 120))\n"
+        "fig.savefig(io.BytesIO(), format='png')\n"
+        "cogen.plot.sweep(400, 40, 0.1, 5).savefig(io.BytesIO(), format='png')\n"
+        "assert 'matplotlib.pyplot' not in sys.modules\n"
+    )
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["MPLBACKEND"] = "TkAgg"
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=env)
+    assert done.returncode == 0, done.stderr
+
+
+# -- Sweep -------------------------------------------------------------------
+
+def test_sweep_draws_calculate_many_at_the_sweep_tools_temperatures():
+    lo, hi = cogen.limits(400, 40, 0.1)
+    n = 30
+    fig = plot.sweep(400, 40, 0.1, n, eta_hp=0.8, eta_lp=0.9, threads=2)
+    stx_t = np.array([lo + (hi - lo) * k / (n + 1) for k in range(1, n + 1)])
+    many = cogen.calculate_many(400, 40, 0.1, stx_t, eta_hp=0.8, eta_lp=0.9, threads=1)
+    assert many.ok.all()
+    lines = drawn(fig)
+    assert set(lines) == {"sweep:a", "sweep:b"}
+    assert same(lines["sweep:a"].get_xdata(), stx_t) and same(lines["sweep:a"].get_ydata(), many.a)
+    assert same(lines["sweep:b"].get_xdata(), stx_t) and same(lines["sweep:b"].get_ydata(), many.b)
+    for one in (0, n // 2, n - 1):
+        r = cogen.calculate(400, 40, 0.1, float(stx_t[one]), eta_hp=0.8, eta_lp=0.9)
+        assert bits(r.a) == bits(many.a[one]) and bits(r.b) == bits(many.b[one])
+
+
+def test_sweep_axes_start_at_zero_unless_zoomed():
+    honest = plot.sweep(400, 40, 0.1, 10)
+    ax_a, ax_b = honest.axes
+    assert ax_a.get_ylim()[0] == 0 and ax_b.get_ylim()[0] == 0
+    data = plot.sweep_data(400, 40, 0.1, 10)
+    assert ax_a.get_ylim()[1] >= data.a.max() and ax_b.get_ylim()[1] >= data.b.max()
+    zoomed = plot.sweep(400, 40, 0.1, 10, zoom=True)
+    assert zoomed.axes[1].get_ylim()[0] > 2  # b stays near 2.2 here
+    assert "a" in ax_a.get_ylabel() and "b" in ax_b.get_ylabel() and "(C)" in ax_a.get_xlabel()
+
+
+def test_sweep_matches_the_sweep_tool(run_cogen, tmp_path):
+    tool = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "cogen-sweep")
+    if not os.path.exists(tool):
+        pytest.skip("tools/cogen-sweep is not beside the tests")
+    done = subprocess.run(["bash", tool, "--cogen", os.environ["COGEN_EXECUTABLE"], "400", "40", "0.1", "-n", "7"],
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    rows = [line.split(",") for line in done.stdout.splitlines()[1:]]
+    data = plot.sweep_data(400, 40, 0.1, 7)
+    assert [float(r[0]) for r in rows] == list(data.stx_t)
+    assert [(r[1], r[2]) for r in rows] == [(f"{a:g}", f"{b:g}") for a, b in zip(data.a, data.b)]
+
+
+def test_sweep_leaves_out_rejected_points_and_reports_bad_input():
+    # Next to the inlet saturation temperature the coefficients of this
+    # case are not admissible: that point is left out and listed.
+    data = plot.sweep_data(350.1, 165.292, 0.00611213, 40)
+    assert len(data.skipped) == 1 and data.stx_t.size == 39
+    assert max(data.skipped) > data.stx_t.max()
+    assert all(m.startswith("coefficients a = ") for m in data.skipped.values())
+    with pytest.raises(cogen.ModelError, match="must be positive and below"):
+        plot.sweep(400, 40, 50)
+    with pytest.raises(ValueError, match="number of points"):
+        plot.sweep(400, 40, 0.1, 0)
+    with pytest.raises(TypeError):
+        plot.expansion((400, 40, 0.1, 120))
+
+
+@pytest.mark.parametrize("module", ["cogen.plot", "cogen.report"])
+def test_docstring_examples(module):
+    result = doctest.testmod(sys.modules[module], optionflags=doctest.ELLIPSIS, verbose=False, report=True)
+    assert result.attempted >= 3 and result.failed == 0

@@ -1,0 +1,384 @@
+"""cogen-report: the numbers of its tables are the model's, its arguments,
+exit statuses and messages are cogen's, and its chart files are complete
+or not there at all.
+
+The command is COGEN_REPORT when set (the installed console script), else
+`python -m cogen.report` with this interpreter.
+"""
+import ctypes
+import ctypes.util
+import csv
+import doctest
+import io
+import json
+import locale
+import math
+import os
+import shlex
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+import pytest
+
+import cogen
+import cogen.report
+from cogen.report import parse_number
+from conftest import bits
+
+USAGE = (
+    "usage: cogen-report TUR_T TUR_P CDR_P STX_T [--eta-hp E] [--eta-lp E] [--format text|csv|json] [--chart FILE]\n"
+)
+SIGNATURES = {".png": b"\x89PNG\r\n\x1a\n", ".pdf": b"%PDF-", ".svg": b"<?xml"}
+
+
+def command():
+    installed = os.environ.get("COGEN_REPORT")
+    return shlex.split(installed) if installed else [sys.executable, "-m", "cogen.report"]
+
+
+def run(*args, cwd=None):
+    env = dict(os.environ, LC_ALL="C")
+    done = subprocess.run(command() + list(args), capture_output=True, env=env, cwd=cwd)
+    return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+
+def need_matplotlib():
+    try:
+        import matplotlib  # noqa: F401
+    except ImportError:
+        if os.environ.get("CI") == "true":
+            raise
+        pytest.skip("matplotlib is missing (Debian package python3-matplotlib)")
+
+
+# -- Arguments, exit statuses and messages -----------------------------------
+
+MODEL_MESSAGE_300 = (
+    "error: extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, "
+    "boundaries excluded: the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) "
+    "pressures\n"
+)
+
+# (arguments, exit status, standard error; None: standard error is empty).
+FAILURES = [
+    ((), 1, USAGE),
+    (("540", "140", "0.05"), 1, USAGE),
+    (("540", "140", "0.05", "120", "7"), 1, USAGE),
+    (("540", "140", "0.05", "120", "--bogus"), 1, "error: unknown option '--bogus'\n" + USAGE),
+    (("540", "140", "0.05", "120", "--format", "xml"), 1, "error: unknown format 'xml': text, csv or json\n" + USAGE),
+    (("540", "140", "0.05", "120", "--eta-hp"), 1, "error: option '--eta-hp' needs a value\n" + USAGE),
+    (("540", "140", "0.05", "120", "--eta-hp", "0.8", "--eta-hp=0.9"), 1,
+     "error: option '--eta-hp' given twice\n" + USAGE),
+    (("540", "140", "0.05", "120", "--chart", "x.jpg"), 1,
+     "error: chart file 'x.jpg' must end in .png, .svg or .pdf\n" + USAGE),
+    (("540", "140", "0.05", "120", "--chart", "png"), 1,
+     "error: chart file 'png' must end in .png, .svg or .pdf\n" + USAGE),
+    # The extension is checked before the numbers and the model.
+    (("x", "140", "0.05", "120", "--chart=x.gif"), 1,
+     "error: chart file 'x.gif' must end in .png, .svg or .pdf\n" + USAGE),
+    (("540", "140", "0.05", "120 "), 2, "error: argument '120 ' is not a number\n"),
+    (("540", "1,5", "0.05", "120"), 2, "error: argument '1,5' is not a number\n"),
+    (("540", "140", "", "120"), 2, "error: argument '' is not a number\n"),
+    (("0x", "140", "0.05", "120"), 2, "error: argument '0x' is not a number\n"),
+    (("540", "140", "0.05", "120", "--eta-lp", "0.8x"), 2, "error: argument '0.8x' is not a number\n"),
+    (("400", "40", "0.1", "300"), 3, MODEL_MESSAGE_300),
+    (("nan", "40", "0.1", "120"), 3, "error: turbine and condenser conditions must be finite\n"),
+    (("400", "40", "0.1", "inf"), 3, "error: extraction temperature must be finite\n"),
+    (("400", "40", "0.1", "120", "--eta-hp", "1.5"), 3,
+     "error: isentropic efficiency 1.5 of the expansion to the extraction pressure must be in (0, 1]\n"),
+    (("400", "40", "0.1", "120", "--eta-lp=0"), 3,
+     "error: isentropic efficiency 0 of the expansion to the condenser pressure must be in (0, 1]\n"),
+    (("400", "40", "0.1", "120", "--chart", "no-such-directory/x.png"), 4,
+     "error: cannot write the chart to 'no-such-directory/x.png': No such file or directory\n"),
+    (("400", "40", "0.1", "120", "--chart", "."), 1, "error: chart file '.' must end in .png, .svg or .pdf\n" + USAGE),
+]
+
+
+@pytest.mark.parametrize("args, status, stderr", FAILURES, ids=[" ".join(c[0]) or "none" for c in FAILURES])
+def test_failures_have_cogens_statuses_and_messages_and_no_output(args, status, stderr, tmp_path):
+    if status == 4:
+        need_matplotlib()
+    done = run(*args, cwd=tmp_path)
+    assert done == (status, "", stderr)
+    assert list(tmp_path.iterdir()) == []
+
+
+@pytest.mark.parametrize(
+    "args",
+    [
+        ("540", "140", "0.05", "120"),
+        ("4e2", "0x28", " 0.1", "+120"),
+        ("400", "40", "0.1", "120 "),
+        ("400", "40", "0.1", "1,5"),
+        ("400", "40", "0.1", "300"),
+        ("-inf", "40", "0.1", "120"),
+        ("400", "40", "0.1", "NaN(1)"),
+        ("400", "40", "50", "120"),
+        ("200", "40", "0.1", "120"),
+    ],
+)
+def test_same_outcome_as_the_cogen_program(args, run_cogen):
+    status, out, err = run_cogen(*args)
+    done = run(*args)
+    assert done[0] == status
+    if status == 0:
+        a, b = out.split()
+        assert f"a (work lost per heat delivered)          {a}\n" in done[1]
+        assert done[1].endswith(f"b (heat delivered per work)               {b}\n")
+        assert done[2] == ""
+    else:
+        assert done[1:] == ("", err)
+
+
+def test_help_and_the_end_of_options():
+    assert run("--help") == (0, USAGE, "")
+    status, out, err = run("--", "-5", "40", "0.1", "120")
+    assert (status, out) == (3, "")
+    assert err.startswith("error: turbine inlet steam must be superheated: -5 C")
+
+
+# -- The number parser -------------------------------------------------------
+
+NUMBER_TEXTS = [
+    "40", " 40", "\t\n\v\f\r40", "+400", "-0", "4e1", "4E+1", "4e-1", ".5", "5.", "-.5e3", "00012",
+    "0x28", "0X1.8p3", "0x.8", "0x1.P-2", "-0x1p-1074", "0x1p99999", "0x1.fffffffffffff8p1023",
+    "1e400", "-1e400", "1e-400", "4.9e-324", "2.4703282292062328e-324",
+    "1.00000000000000011102230246251565404236316680908203125", "123456789012345678901234567890",
+    "inf", "INFINITY", "-Inf", "nan", "-NaN", "nan(123)", "NAN(a_Z9)", "nan()",
+    # Not numbers for strtod on the whole argument.
+    "", " ", "40 ", "1,5", "1_000", "1e", "1e+", "0x", "0x1p", "infin", "infinityy", "nan(", "nan(a-b)",
+    "--1", "+-1", "1.2.3", "e5", ".", "0x.p1", "\u0661\u0662", "40\u00a0", "\u00a040", "1e5x", "0b101",
+]
+
+
+def strtod_whole(text):
+    """C's strtod in the C locale, accepted only when it consumes everything."""
+    libc = ctypes.CDLL(ctypes.util.find_library("c"))
+    libc.strtod.restype = ctypes.c_double
+    libc.strtod.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_char_p)]
+    raw = os.fsencode(text)
+    buffer = ctypes.create_string_buffer(raw)
+    end = ctypes.c_char_p()
+    value = libc.strtod(buffer, ctypes.byref(end))
+    consumed = ctypes.cast(end, ctypes.c_void_p).value - ctypes.addressof(buffer)
+    return value if consumed == len(raw) and raw else None
+
+
+def test_numbers_are_read_as_strtod_reads_them():
+    saved = locale.setlocale(locale.LC_NUMERIC)
+    locale.setlocale(locale.LC_NUMERIC, "C")
+    try:
+        expected = [strtod_whole(t) for t in NUMBER_TEXTS]
+    finally:
+        locale.setlocale(locale.LC_NUMERIC, saved)
+    got = [parse_number(t) for t in NUMBER_TEXTS]
+    for text, want, have in zip(NUMBER_TEXTS, expected, got):
+        assert (want is None) == (have is None), repr(text)
+        if want is not None:
+            # NaN payloads aside, the same bits; a NaN keeps its sign.
+            if math.isnan(want):
+                assert math.isnan(have) and math.copysign(1, have) == math.copysign(1, want), repr(text)
+            else:
+                assert bits(have) == bits(want), repr(text)
+    assert sum(v is None for v in got) > 20 and sum(v is not None for v in got) > 30
+
+
+def test_bytes_that_are_not_text_are_quoted_as_given():
+    done = subprocess.run(command() + [b"\xff40", "40", "0.1", "120"], capture_output=True)
+    assert (done.returncode, done.stdout, done.stderr) == (2, b"", b"error: argument '\xff40' is not a number\n")
+
+
+# -- The numbers of the tables -----------------------------------------------
+
+CASES = [
+    ("540", "140", "0.05", "120"),
+    ("400", "40", "0.1", "200", "--eta-hp", "0.7", "--eta-lp=0.95"),  # superheated at the extraction
+    ("800", "160", "0.00611213", "60"),
+    ("350.1", "165.292", "0.05", "349.9"),
+]
+
+
+def case_result(args):
+    """cogen.calculate on the arguments of a case of CASES."""
+    options, pending = {}, None
+    for arg in args[4:]:
+        if pending:
+            options[pending], pending = float(arg), None
+        elif "=" in arg:
+            name, value = arg.split("=")
+            options[name[2:].replace("-", "_")] = float(value)
+        else:
+            pending = arg[2:].replace("-", "_")
+    return cogen.calculate(*(float(a) for a in args[:4]), **options)
+
+
+def derived(r):
+    return {
+        "work_hp_kJ_kg": (r.inlet.h - r.extraction.h) / 1000,
+        "work_lp_kJ_kg": (r.extraction.h - r.condenser.h) / 1000,
+        "heat_kJ_kg": (r.extraction.h - r.extraction_liquid.h) / 1000,
+        "a": r.a,
+        "b": r.b,
+        "eta_hp": r.eta_hp,
+        "eta_lp": r.eta_lp,
+    }
+
+
+def expected_row(state):
+    return [state.T, state.p, state.h / 1000, state.s / 1000, state.x]
+
+
+@pytest.mark.parametrize("args", CASES, ids=[" ".join(c) for c in CASES])
+def test_json_holds_the_doubles_of_calculate(args):
+    r = case_result(args)
+    status, out, err = run(*args, "--format", "json")
+    assert (status, err) == (0, "")
+    data = json.loads(out)
+    assert [s["name"] for s in data["states"]] == list(cogen.STATE_NAMES)
+    for entry, state in zip(data["states"], r.states.values()):
+        got = [entry[k] for k in ("T_C", "p_bar", "h_kJ_kg", "s_kJ_kgK", "x")]
+        want = expected_row(state)
+        assert (got[4] is None) == (want[4] is None)
+        assert [bits(float(v)) for v in got if v is not None] == [bits(v) for v in want if v is not None]
+    for key, value in derived(r).items():
+        assert bits(float(data[key])) == bits(value), key
+    assert [bits(float(data[k])) for k in ("tur_t_C", "tur_p_bar", "cdr_p_bar", "stx_t_C")] == [
+        bits(v) for v in (r.tur_t, r.tur_p, r.cdr_p, r.stx_t)
+    ]
+
+
+@pytest.mark.parametrize("args", CASES, ids=[" ".join(c) for c in CASES])
+def test_csv_holds_the_doubles_of_calculate(args):
+    r = case_result(args)
+    status, out, err = run(*args, "--format=csv")
+    assert (status, err) == (0, "")
+    states, quantities = out.split("\n\n")
+    rows = list(csv.reader(io.StringIO(states)))
+    assert rows[0] == ["name", "T_C", "p_bar", "h_kJ_kg", "s_kJ_kgK", "x"]
+    assert [row[0] for row in rows[1:]] == list(cogen.STATE_NAMES)
+    for row, state in zip(rows[1:], r.states.values()):
+        want = expected_row(state)
+        assert (row[5] == "") == (want[4] is None)
+        assert [bits(float(v)) for v in row[1:] if v] == [bits(v) for v in want if v is not None]
+        # 17 significant digits, whatever the value.
+        assert all(len(v.lstrip("-").replace(".", "").split("e")[0].lstrip("0")) <= 17 for v in row[1:])
+    table = dict(list(csv.reader(io.StringIO(quantities)))[1:])
+    assert {k: bits(float(v)) for k, v in table.items()} == {k: bits(v) for k, v in derived(r).items()}
+
+
+@pytest.mark.parametrize("args", CASES, ids=[" ".join(c) for c in CASES])
+def test_text_table_rounds_the_same_doubles(args, run_cogen):
+    r = case_result(args)
+    status, out, err = run(*args)
+    assert (status, err) == (0, "")
+    lines = out.splitlines()
+    header = next(i for i, line in enumerate(lines) if line.split()[:1] == ["state"])
+    assert lines[header].split() == ["state", "T", "(C)", "p", "(bar)", "h", "(kJ/kg)", "s", "(kJ/(kg", "K))", "x"]
+    for line, state, label in zip(lines[header + 1 : header + 8], r.states.values(), cogen.report.STATE_LABELS.values()):
+        cells = [f"{state.T:.2f}", f"{state.p:.6g}", f"{state.h / 1000:.2f}", f"{state.s / 1000:.4f}"]
+        if state.x is not None:
+            cells.append(f"{state.x:.4f}")
+        assert line.split()[0] == label
+        assert line.split()[-len(cells):] == cells
+    # a and b as cogen prints them.
+    if len(args) == 4:
+        program = run_cogen(*args)
+        assert program[0] == 0
+        a, b = program[1].split()
+    else:
+        a, b = f"{r.a:g}", f"{r.b:g}"
+    assert lines[-2].split()[-1] == a and lines[-1].split()[-1] == b
+    d = derived(r)
+    for key, text in (("work_hp_kJ_kg", "inlet to extraction"), ("work_lp_kJ_kg", "extraction to condenser"),
+                      ("heat_kJ_kg", "per kg of extracted steam")):
+        line = next(line for line in lines if text in line)
+        assert line.endswith(f"  {d[key]:.2f} kJ/kg")
+    assert out.isascii()
+
+
+# -- Chart files -------------------------------------------------------------
+
+@pytest.mark.parametrize("extension", [".png", ".svg", ".pdf", ".PNG"])
+def test_chart_files_are_complete_and_valid(extension, tmp_path):
+    need_matplotlib()
+    chart = tmp_path / f"expansion{extension}"
+    status, out, err = run("540", "140", "0.05", "120", "--format", "csv", "--chart", str(chart))
+    assert (status, err) == (0, "")
+    assert out.startswith("name,T_C,")
+    data = chart.read_bytes()
+    assert data.startswith(SIGNATURES[extension.lower()])
+    if extension == ".svg":
+        root = ElementTree.fromstring(data)
+        assert root.tag == "{http://www.w3.org/2000/svg}svg"
+    if extension == ".pdf":
+        assert data.rstrip().endswith(b"%%EOF")
+    if extension == ".png":
+        assert data[12:16] == b"IHDR" and int.from_bytes(data[16:20], "big") == 1200
+        assert data.endswith(b"IEND\xaeB`\x82")
+    assert [p.name for p in tmp_path.iterdir()] == [chart.name]
+    assert oct(chart.stat().st_mode & 0o777) == oct(0o666 & ~current_umask())
+
+
+def current_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+def test_an_existing_chart_is_replaced_only_by_a_complete_one(tmp_path):
+    need_matplotlib()
+    chart = tmp_path / "expansion.svg"
+    chart.write_bytes(b"old")
+    # Failures at every stage leave it as it was, and nothing beside it.
+    for args in (("400", "40", "0.1", "300"), ("x", "40", "0.1", "120"), ("400", "40", "0.1")):
+        status, out, err = run(*args, "--chart", str(chart))
+        assert status in (1, 2, 3) and out == ""
+        assert chart.read_bytes() == b"old"
+        assert list(tmp_path.iterdir()) == [chart]
+    assert run("400", "40", "0.1", "120", "--chart", str(chart))[0] == 0
+    assert chart.read_bytes().startswith(b"<?xml")
+    assert list(tmp_path.iterdir()) == [chart]
+
+
+def test_a_directory_in_the_charts_place_is_found_before_any_output(tmp_path):
+    need_matplotlib()
+    (tmp_path / "chart.png").mkdir()
+    assert run("400", "40", "0.1", "120", "--chart", "chart.png", cwd=tmp_path) == (
+        4, "", "error: cannot write the chart to 'chart.png': Is a directory\n")
+    assert [p.name for p in tmp_path.iterdir()] == ["chart.png"] and not any((tmp_path / "chart.png").iterdir())
+
+
+def test_a_table_that_cannot_be_written_leaves_no_chart(tmp_path):
+    need_matplotlib()
+    if not os.path.exists("/dev/full"):
+        pytest.skip("no /dev/full")
+    chart = tmp_path / "expansion.png"
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run(command() + ["540", "140", "0.05", "120", "--chart", str(chart)], stdout=full,
+                              stderr=subprocess.PIPE)
+    assert done.returncode == 4
+    assert done.stderr == b"error: the result could not be written to standard output\n"
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_docstring_examples():
+    result = doctest.testmod(cogen.report, optionflags=doctest.ELLIPSIS, verbose=False, report=True)
+    assert result.attempted >= 3 and result.failed == 0
+
+
+def test_the_source_tree_launcher_runs_the_cmake_built_package():
+    tool = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "cogen-report")
+    package_parent = os.path.dirname(os.path.dirname(os.path.abspath(cogen.__file__)))
+    build = os.path.dirname(package_parent)
+    if not os.path.exists(tool) or not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+        pytest.skip("not the CMake-built package beside the source tree's tools/")
+    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    env.update(COGEN_BUILD=build, LC_ALL="C")
+    done = subprocess.run([tool, "540", "140", "0.05", "120", "--format", "json"], capture_output=True, text=True,
+                          env=env)
+    assert (done.returncode, done.stdout, done.stderr) == run("540", "140", "0.05", "120", "--format", "json")
+    assert json.loads(done.stdout)["a"] == cogen.calculate(540, 140, 0.05, 120).a
+    env["COGEN_BUILD"] = os.path.join(build, "no-such-build")
+    done = subprocess.run([tool, "540", "140", "0.05", "120"], capture_output=True, text=True, env=env)
+    assert done.returncode == 1 and done.stdout == "" and "no Python package in" in done.stderr
