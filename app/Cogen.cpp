@@ -21,6 +21,8 @@ const double kPascal = 100000;  // Pa per bar
 // initialisation (the locale and its facets) is most of what starting the
 // program would otherwise cost, and to_chars writes as printf does in the C
 // locale.
+//
+// Precision 0 writes the shortest text that reads back as the same double.
 class MessageStream {
 public:
     void precision(int digits) { digits_ = digits; }
@@ -35,7 +37,8 @@ public:
     {
         char number[64];
         const std::to_chars_result written =
-            std::to_chars(number, number + sizeof number, value, std::chars_format::general, digits_);
+            digits_ == 0 ? std::to_chars(number, number + sizeof number, value)
+                         : std::to_chars(number, number + sizeof number, value, std::chars_format::general, digits_);
         text_.append(number, written.ptr);
         return *this;
     }
@@ -105,6 +108,8 @@ bool Cogen::Calculate()
         Error = "extraction temperature must be finite";
         return false;
     }
+    // An efficiency just above 1 must not read as 1: shortest exact text.
+    message.precision(0);
     if (!(ETA_HP > 0 && ETA_HP <= 1)) {
         message << "isentropic efficiency " << ETA_HP << " of the expansion to the extraction pressure must be in (0, 1]";
         Error = message.str();
@@ -115,6 +120,7 @@ bool Cogen::Calculate()
         Error = message.str();
         return false;
     }
+    message.precision(6);
     if (!Limits()) return false;
 
     if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {

@@ -138,7 +138,7 @@ TEST(Cogen, EfficienciesOfBothExpansions)
     } const refused[] = {
         {0, 0.88, "isentropic efficiency 0 of the expansion to the extraction pressure must be in (0, 1]"},
         {1.0000000000000002, 0.88,
-         "isentropic efficiency 1 of the expansion to the extraction pressure must be in (0, 1]"},
+         "isentropic efficiency 1.0000000000000002 of the expansion to the extraction pressure must be in (0, 1]"},
         {-0.5, 0.88, "isentropic efficiency -0.5 of the expansion to the extraction pressure must be in (0, 1]"},
         {std::nan(""), 0.88, "isentropic efficiency nan of the expansion to the extraction pressure must be in (0, 1]"},
         {0.88, 1.5, "isentropic efficiency 1.5 of the expansion to the condenser pressure must be in (0, 1]"},
