@@ -177,9 +177,10 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     if (!counters.plainOnly && dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
         pLo.value < pMid.value && pMid.value < pHi.value) {
         // The root estimate: from the midpoint a second-order step on the
-        // curvature that the three values show, then Newton steps. Newton
-        // leaves an error of about c step^2 with c = |F''| / (2 F'); the
-        // estimate has settled when four times that is below a few ulps.
+        // curvature that the three values show, then Newton steps. A Newton
+        // step leaves an error of about |F''| / (2 F') step^2; c takes twice
+        // that factor plus 1e-3 per K, and the estimate has settled when
+        // c step^2 is below 1e-14 T (a few ulps), with F still rising.
         const double curvature = (pHi.value - 2 * pMid.value + pLo.value) / ((hi - mid) * (mid - lo));
         double T = mid, d = dMid.value, slope = pMid.slope, step = 0, c = HUGE_VAL;
         bool settled = false;
@@ -198,7 +199,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
             step = d / slope;
             T += step;
             if (c * step * step <= 1e-14 * T) {
-                settled = T > lo && T < hi;
+                settled = T > lo && T < hi && slope > 0;
                 break;
             }
         }
