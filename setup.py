@@ -1,5 +1,5 @@
 """Build of the cogen Python package: the extension cogen._core compiled
-from the property library (h2o/), the model (app/Cogen.cpp) and the binding
+from the property library (h2o/), the model (app/Cogen.cpp, app/Number.cpp) and the binding
 (python/cogen/_core.cpp), with the project's floating-point flags, which are
 read from CMakeLists.txt so that they are written in one place only."""
 import re
@@ -40,7 +40,7 @@ def relative(paths):
 
 
 sources = relative(sorted((ROOT / "h2o").glob("*.cpp")))
-sources += ["app/Cogen.cpp", "python/cogen/_core.cpp"]
+sources += ["app/Cogen.cpp", "app/Number.cpp", "python/cogen/_core.cpp"]
 
 setup(
     version=project_version(),

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Cogen.h"
+#include "Number.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OFluidRegionIndex.h"
 #include "QuelmarH2OPt.h"
@@ -450,6 +451,15 @@ PYBIND11_MODULE(_core, m)
                    ", H=" + Repr(p.H) + ", S=" + Repr(p.S) + ", E=" + Repr(p.E) + ")";
         });
     m.def("_solve_point", &SolvePoint);
+
+    // A command-line argument read exactly as cogen reads it (None when it
+    // is not a number).
+    m.def("_parse_number", [](const py::bytes& text) -> py::object {
+        const std::string raw = text;
+        double value = 0;
+        if (!ParseNumber(raw.c_str(), raw.size(), value)) return py::none();
+        return py::float_(value);
+    });
 
     // Region 4 and the region selection, element by element over broadcast
     // arrays (plain floats for plain floats). The library objects hold no

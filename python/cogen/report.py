@@ -29,12 +29,11 @@ from __future__ import annotations
 
 import math
 import os
-import re
 import sys
 import tempfile
 from typing import Dict, List, NamedTuple, Optional, Sequence
 
-from . import DEFAULT_EFFICIENCY, STATE_NAMES, ModelError, Result, calculate
+from . import DEFAULT_EFFICIENCY, STATE_NAMES, ModelError, Result, _core, calculate
 
 __all__ = ["STATE_LABELS", "parse_number", "Row", "Report", "report", "format_text", "format_csv", "format_json", "main"]
 
@@ -47,15 +46,6 @@ USAGE = (
 )
 
 OK, USAGE_ERROR, NOT_A_NUMBER, MODEL_ERROR, OUTPUT_ERROR = 0, 1, 2, 3, 4
-
-# What C's strtod takes in the C locale after leading white space: a decimal
-# or hexadecimal floating constant, an infinity or a NaN.
-_DECIMAL = re.compile(rb"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?")
-_HEXADECIMAL = re.compile(rb"([+-]?)(0[xX](?:[0-9a-fA-F]+\.?[0-9a-fA-F]*|\.[0-9a-fA-F]+)(?:[pP][+-]?[0-9]+)?)")
-_INFINITY = re.compile(rb"([+-]?)(?:inf|infinity)", re.IGNORECASE)
-_NAN = re.compile(rb"([+-]?)nan(?:\([0-9A-Za-z_]*\))?", re.IGNORECASE)
-_C_SPACE = b" \t\n\v\f\r"
-
 
 def parse_number(text) -> Optional[float]:
     """A command-line argument read as ``cogen`` reads it, or None.
@@ -84,23 +74,7 @@ def parse_number(text) -> Optional[float]:
     (40.0, 40.0, None, None)
     """
     raw = os.fsencode(text) if isinstance(text, str) else bytes(text)
-    body = raw.lstrip(_C_SPACE)
-    if _DECIMAL.fullmatch(body):
-        return float(body.decode("ascii"))
-    match = _HEXADECIMAL.fullmatch(body)
-    if match:
-        sign = -1.0 if match.group(1) == b"-" else 1.0
-        try:
-            return sign * float.fromhex(match.group(2).decode("ascii"))
-        except OverflowError:
-            return sign * math.inf
-    match = _INFINITY.fullmatch(body)
-    if match:
-        return -math.inf if match.group(1) == b"-" else math.inf
-    match = _NAN.fullmatch(body)
-    if match:
-        return -math.nan if match.group(1) == b"-" else math.nan
-    return None
+    return _core._parse_number(raw)
 
 
 class Row(NamedTuple):
