@@ -135,14 +135,18 @@ void CheckRefined(Region& region, double Region::*field, double (Region::*backwa
         return;
     }
     if (SameValue(T, (region.*backward)(Y, P))) return;
-    // A bracket closed on two neighbouring doubles: T and its neighbour on
-    // the far side of Y, T the nearer.
+    // A bracket closed on two neighbouring doubles: T and a neighbour on the
+    // far side of Y, T the nearer. Outside the equation's range the property
+    // may fall with T, so the neighbour may lie on either side.
     FUZZ_CHECK(evaluatedAtT);
-    Region neighbour;
-    neighbour.Compute(std::nextafter(T, d > 0 ? HUGE_VAL : -HUGE_VAL), P);
-    const double dNeighbour = Y - neighbour.*field;
-    FUZZ_CHECK(d * dNeighbour < 0);
-    FUZZ_CHECK(std::fabs(d) <= std::fabs(dNeighbour));
+    bool bracketed = false;
+    for (double towards : {-HUGE_VAL, HUGE_VAL}) {
+        Region neighbour;
+        neighbour.Compute(std::nextafter(T, towards), P);
+        const double dNeighbour = Y - neighbour.*field;
+        bracketed = bracketed || (d * dNeighbour < 0 && std::fabs(d) <= std::fabs(dNeighbour));
+    }
+    FUZZ_CHECK(bracketed);
 }
 
 // Run Print with standard output captured: a blank line, then eight.
