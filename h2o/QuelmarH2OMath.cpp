@@ -920,28 +920,39 @@ bool LogSpecial(double x, double& out)
 // Integer powers of one base in 64-bit fixed point: a value t 2^s with t in
 // [2^63, 2^64). Products are truncated, so every value is a lower bound of
 // the exact one, within a relative 2^-63 per truncation (two units of t).
+// A value that no truncation has touched is exact (a power whose odd part
+// fits in 64 bits: the powers of 14 MPa, say).
 __extension__ typedef unsigned __int128 U128;
 
 struct Fixed64 {
     u64 t;
     long s;
+    bool exact;
 };
 
 Fixed64 MulDown(const Fixed64& a, const Fixed64& b)
 {
     const U128 p = static_cast<U128>(a.t) * b.t;
-    if (p >> 127) return {static_cast<u64>(p >> 64), a.s + b.s + 64};
-    return {static_cast<u64>(p >> 63), a.s + b.s + 63};
+    const bool exact = a.exact && b.exact;
+    if (p >> 127) return {static_cast<u64>(p >> 64), a.s + b.s + 64, exact && static_cast<u64>(p) == 0};
+    return {static_cast<u64>(p >> 63), a.s + b.s + 63, exact && (static_cast<u64>(p) & (~u64(0) >> 1)) == 0};
 }
 
-// The double nearest to the exact value v, given t 2^s <= v < (t + err) 2^s:
-// decided unless the 11 bits below the 53 kept lie within err below the
-// halfway point (or on it).
+// The double nearest to the exact value v, given t 2^s <= v < (t + err) 2^s
+// (err = 0: v = t 2^s): decided unless the 11 bits below the 53 kept lie
+// within err below the halfway point (or on it, but for an exact value,
+// which is then rounded to even).
 inline bool RoundFixed64(const Fixed64& v, u64 err, double& out)
 {
     const u64 low = v.t & 0x7ff;
-    if (!(low > 0x400 || low + err <= 0x400)) return false;
-    u64 mant = (v.t >> 11) + (low > 0x400 ? 1 : 0);
+    bool up;
+    if (err == 0) {
+        up = low > 0x400 || (low == 0x400 && ((v.t >> 11) & 1) != 0);
+    } else {
+        if (!(low > 0x400 || low + err <= 0x400)) return false;
+        up = low > 0x400;
+    }
+    u64 mant = (v.t >> 11) + (up ? 1 : 0);
     long exponent = v.s + 11 + 52; // of the leading bit
     if (mant >> 53) {
         mant >>= 1;
@@ -1164,12 +1175,12 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
     // x^1, x^2 and x^-1 are x, x * x and 1 / x (correctly rounded by
     // IEEE-754): the reciprocal's table is needed only from x^-2 on.
     FixedTable fixedUp, fixedDown;
-    if (last >= 1) fixedUp.Build({M << 11, static_cast<long>(e) - 63}, last);
+    if (last >= 1) fixedUp.Build({M << 11, static_cast<long>(e) - 63, true}, last);
     if (first <= -2) {
         // 1 / x = (2^127 / (M 2^11)) 2^(-e - 64), exact for M = 2^52.
-        const Fixed64 r = M == (u64(1) << 52) ? Fixed64{u64(1) << 63, -static_cast<long>(e) - 63}
+        const Fixed64 r = M == (u64(1) << 52) ? Fixed64{u64(1) << 63, -static_cast<long>(e) - 63, true}
                                               : Fixed64{static_cast<u64>((static_cast<U128>(1) << 127) / (M << 11)),
-                                                        -static_cast<long>(e) - 64};
+                                                        -static_cast<long>(e) - 64, false};
         fixedDown.Build(r, -first);
     }
     for (int i = 0; i < count; ++i) {
@@ -1185,7 +1196,7 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
             // (t < 2^64, N < 128), so below t + floor(t N 2^-63) + 2.
             const Fixed64 v = j > 0 ? fixedUp.Power(j) : fixedDown.Power(-j);
             const u64 truncations = j > 0 ? u64(j) - 1 : 2 * u64(-j) - 1;
-            const u64 err = static_cast<u64>((static_cast<U128>(v.t) * truncations) >> 63) + 2;
+            const u64 err = v.exact ? 0 : static_cast<u64>((static_cast<U128>(v.t) * truncations) >> 63) + 2;
             if (!RoundFixed64(v, err, r)) r = secondTier(j);
         }
         out[j - lo] = negative && j % 2 != 0 ? -r : r;

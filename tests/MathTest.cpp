@@ -292,4 +292,28 @@ TEST(CorrectlyRoundedMath, PowersOfOneBaseInOnePassEqualTheSinglePowers)
     EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
 }
 
+// Bases with few significant bits (round pressures such as 14 MPa): their
+// powers are often exact, and exactly halfway between two doubles when the
+// odd part has 54 bits (7^19, 5^23, 3^34); those round to even.
+TEST(CorrectlyRoundedMath, PowersWithExactAndHalfwayResults)
+{
+    Mismatches m;
+    std::vector<int> exponents;
+    for (int j = -64; j <= 64; ++j) exponents.push_back(j);
+    double out[129];
+    for (int q = 1; q < 200; q += 2)
+        for (int scale : {-20, -3, 0, 1, 4, 30})
+            for (double sign : {1.0, -1.0}) {
+                const double x = sign * std::ldexp(q, scale);
+                QuelmarH2OMath::Powers(x, 1, exponents.data(), 129, out, -64);
+                for (int j : exponents) m.Check("Powers", x, j, 1, out[j + 64], QuelmarH2OMath::PowExact(x, j, 1));
+            }
+    EXPECT_EQ(0, m.Count()) << "of " << m.Checked();
+    // The ties themselves, against MPFR.
+    Reference mpfr;
+    for (const auto& [x, j] : {std::pair{14.0, 19}, {7.0, 19}, {10.0, 23}, {5.0, 23}, {3.0, 34}, {-7.0, 19}})
+        CheckPow(m, mpfr, x, j, 1, true);
+    EXPECT_EQ(0, m.Count());
+}
+
 } // namespace
