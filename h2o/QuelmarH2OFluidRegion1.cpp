@@ -105,10 +105,18 @@ const Region1Exponents& Exponents()
 }
 
 // Per thread: the powers of (7.1 - pi) at the last pressure evaluated.
-thread_local QuelmarH2OLast<APowers> lastPressure;
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure()
+{
+    thread_local QuelmarH2OLast<APowers> last;
+    return last;
+}
 
 // Recent full evaluations (V, H, S) by (T, P).
-thread_local QuelmarH2OMemo<8, 3> recent;
+QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
+{
+    thread_local QuelmarH2OMemo<8, 3> recent;
+    return recent;
+}
 
 // The region-1 equation at one pressure, evaluated at one temperature after
 // another, for the quantities asked. The sums are those of Eq. 7 term by
@@ -121,7 +129,7 @@ public:
 
     Region1Equation(double P) : e_(Exponents()), p_(P / 1000000), pi_(p_ / kPStar)
     {
-        aPow_ = lastPressure.Get(P, [this](APowers& aPow) { aPow.Fill(7.1 - pi_, e_.aAll); });
+        aPow_ = LastPressure().Get(P, [this](APowers& aPow) { aPow.Fill(7.1 - pi_, e_.aAll); });
     }
 
     void At(double T, Quantities q)
@@ -216,7 +224,7 @@ QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1(double T, double P) : V(0), H(0),
 // h = tau gamma_tau R T, s = R (tau gamma_tau - gamma).
 void QuelmarH2OFluidRegion1::Compute(double T, double P)
 {
-    QuelmarH2OComputeWith<Region1Equation>(*this, recent, T, P);
+    QuelmarH2OComputeWith<Region1Equation>(*this, Recent(), T, P);
 }
 
 // Eq. 11: T(p, h) with p* = 1 MPa, h* = 2500 kJ/kg, T* = 1 K.
@@ -226,7 +234,8 @@ double QuelmarH2OFluidRegion1::TB_HP(double H, double P) const
     const double h = H / 1000;
     const double pi = p / 1;
     const double eta = h / 2500;
-    return BackwardSum(Table6N, Table6I, Table6J, pi, 1 + eta);
+    static const BackwardTable table(Table6N, Table6I, Table6J);
+    return BackwardSum(table, pi, 1 + eta);
 }
 
 // Eq. 13: T(p, s) with p* = 1 MPa, s* = 1 kJ/(kg K), T* = 1 K.
@@ -235,7 +244,8 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
     const double p = P / 1000000;
     const double sigma = S / 1000;
     const double pi = p / 1;
-    return BackwardSum(Table8N, Table8I, Table8J, pi, 2 + sigma);
+    static const BackwardTable table(Table8N, Table8I, Table8J);
+    return BackwardSum(table, pi, 2 + sigma);
 }
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)

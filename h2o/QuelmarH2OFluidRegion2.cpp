@@ -266,10 +266,18 @@ struct PressureTerms {
     PiPowers piPow;
     double logPi;
 };
-thread_local QuelmarH2OLast<PressureTerms> lastPressure;
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure()
+{
+    thread_local QuelmarH2OLast<PressureTerms> last;
+    return last;
+}
 
 // Recent full evaluations (V, H, S) by (T, P).
-thread_local QuelmarH2OMemo<8, 3> recent;
+QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
+{
+    thread_local QuelmarH2OMemo<8, 3> recent;
+    return recent;
+}
 
 // The region-2 equation at one pressure, evaluated at one temperature after
 // another, for the quantities asked. The sums are those of Eqs. 16 and 17
@@ -282,7 +290,7 @@ public:
 
     Region2Equation(double P) : e_(Exponents()), p_(P / 1000000), pi_(p_ / 1)
     {
-        const PressureTerms& terms = lastPressure.Get(P, [this](PressureTerms& t) {
+        const PressureTerms& terms = LastPressure().Get(P, [this](PressureTerms& t) {
             t.piPow.Fill(pi_, e_.piAll);
             t.logPi = QuelmarH2OMath::Log(pi_);
         });
@@ -423,7 +431,7 @@ QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2(double T, double P) : V(0), H(0),
 // Eqs. 15 to 17 and the relations of Table 12.
 void QuelmarH2OFluidRegion2::Compute(double T, double P)
 {
-    QuelmarH2OComputeWith<Region2Equation>(*this, recent, T, P);
+    QuelmarH2OComputeWith<Region2Equation>(*this, Recent(), T, P);
 }
 
 // Eq. 22: subregion 2a, T(p, h), p* = 1 MPa, h* = 2000 kJ/kg.
@@ -431,7 +439,8 @@ double QuelmarH2OFluidRegion2::TB2a_HP(double H, double P) const
 {
     const double pi = P / 1000000 / 1;
     const double eta = H / 1000 / 2000;
-    return BackwardSum(Table20N, Table20I, Table20J, pi, eta - 2.1);
+    static const BackwardTable table(Table20N, Table20I, Table20J);
+    return BackwardSum(table, pi, eta - 2.1);
 }
 
 // Eq. 23: subregion 2b, T(p, h).
@@ -439,7 +448,8 @@ double QuelmarH2OFluidRegion2::TB2b_HP(double H, double P) const
 {
     const double pi = P / 1000000 / 1;
     const double eta = H / 1000 / 2000;
-    return BackwardSum(Table21N, Table21I, Table21J, pi - 2, eta - 2.6);
+    static const BackwardTable table(Table21N, Table21I, Table21J);
+    return BackwardSum(table, pi - 2, eta - 2.6);
 }
 
 // Eq. 24: subregion 2c, T(p, h).
@@ -447,7 +457,8 @@ double QuelmarH2OFluidRegion2::TB2c_HP(double H, double P) const
 {
     const double pi = P / 1000000 / 1;
     const double eta = H / 1000 / 2000;
-    return BackwardSum(Table22N, Table22I, Table22J, pi + 25, eta - 1.8);
+    static const BackwardTable table(Table22N, Table22I, Table22J);
+    return BackwardSum(table, pi + 25, eta - 1.8);
 }
 
 // Eq. 25: subregion 2a, T(p, s), p* = 1 MPa, s* = 2 kJ/(kg K).
@@ -455,7 +466,8 @@ double QuelmarH2OFluidRegion2::TB2a_SP(double S, double P) const
 {
     const double pi = P / 1000000 / 1;
     const double sigma = S / 1000 / 2;
-    return BackwardSum(Table25N, Table25I, Table25J, pi, sigma - 2);
+    static const BackwardTable table(Table25N, Table25I, Table25J);
+    return BackwardSum(table, pi, sigma - 2);
 }
 
 // Eq. 26: subregion 2b, T(p, s), s* = 0.7853 kJ/(kg K).
@@ -463,7 +475,8 @@ double QuelmarH2OFluidRegion2::TB2b_SP(double S, double P) const
 {
     const double pi = P / 1000000 / 1;
     const double sigma = S / 1000 / 0.7853;
-    return BackwardSum(Table26N, Table26I, Table26J, pi, 10 - sigma);
+    static const BackwardTable table(Table26N, Table26I, Table26J);
+    return BackwardSum(table, pi, 10 - sigma);
 }
 
 // Eq. 27: subregion 2c, T(p, s), s* = 2.9251 kJ/(kg K).
@@ -471,7 +484,8 @@ double QuelmarH2OFluidRegion2::TB2c_SP(double S, double P) const
 {
     const double pi = P / 1000000 / 1;
     const double sigma = S / 1000 / 2.9251;
-    return BackwardSum(Table27N, Table27I, Table27J, pi, 2 - sigma);
+    static const BackwardTable table(Table27N, Table27I, Table27J);
+    return BackwardSum(table, pi, 2 - sigma);
 }
 
 double QuelmarH2OFluidRegion2::TB_HP(double H, double P) const

@@ -35,15 +35,53 @@ double B23_T(double p);
 // (QuelmarH2OFluidRegion2.cpp).
 double B2bc_H(double p);
 
+// The distinct exponents of one column of a backward-equation table, as
+// QuelmarH2OMath::Powers takes them: integers (d = 1) or, when any is not an
+// integer, quarters (d = 4, the exponents times four); at[i] is row i's
+// place in the array of powers.
+template <int Rows>
+struct BackwardColumn {
+    int d = 1, lo = 0, count = 0;
+    int list[Rows] = {}, at[Rows] = {};
+
+    explicit BackwardColumn(const double (&e)[Rows])
+    {
+        for (int i = 0; i < Rows; ++i)
+            if (e[i] != static_cast<int>(e[i])) d = 4;
+        for (int i = 0; i < Rows; ++i) {
+            const int k = static_cast<int>(e[i] * d);
+            lo = k < lo ? k : lo;
+            bool seen = false;
+            for (int c = 0; c < count; ++c) seen = seen || list[c] == k;
+            if (!seen) list[count++] = k;
+        }
+        for (int i = 0; i < Rows; ++i) at[i] = static_cast<int>(e[i] * d) - lo;
+    }
+};
+
+// A backward-equation table with its exponent columns.
+template <int Rows>
+struct BackwardTable {
+    const double (&n)[Rows];
+    BackwardColumn<Rows> I, J;
+    BackwardTable(const double (&n_)[Rows], const double (&I_)[Rows], const double (&J_)[Rows])
+        : n(n_), I(I_), J(J_)
+    {
+    }
+};
+
 // A backward-equation sum: n_i * x^I_i * y^J_i over the rows in table order,
 // each term formed as (n * first power) * second power, each power the
-// correctly rounded one (integer or quarter exponents).
+// correctly rounded one (integer or quarter exponents), the powers of each
+// base taken together in one pass.
 template <int Rows>
-double BackwardSum(const double (&n)[Rows], const double (&I)[Rows], const double (&J)[Rows], double x, double y)
+double BackwardSum(const BackwardTable<Rows>& t, double x, double y)
 {
+    double xPow[129], yPow[129]; // exponents -64 to 64 (quarters: -16 to 16)
+    QuelmarH2OMath::Powers(x, t.I.d, t.I.list, t.I.count, xPow, t.I.lo);
+    QuelmarH2OMath::Powers(y, t.J.d, t.J.list, t.J.count, yPow, t.J.lo);
     double sum = 0;
-    for (int i = 0; i < Rows; ++i)
-        sum += n[i] * QuelmarH2OMath::PowTable(x, I[i]) * QuelmarH2OMath::PowTable(y, J[i]);
+    for (int i = 0; i < Rows; ++i) sum += t.n[i] * xPow[t.I.at[i]] * yPow[t.J.at[i]];
     return sum;
 }
 

@@ -4,6 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
+// A function that returns a thread_local object of the library: kept out of
+// line, so that its callers hold a plain reference. In a shared library every
+// access to a thread_local costs a call of __tls_get_addr, and a compiler
+// that inlines the accessor repeats that call at each use inside an
+// evaluation; out of line it is one call per evaluation.
+#if defined(__GNUC__)
+#define QUELMAR_H2O_THREAD_STATE __attribute__((noinline))
+#else
+#define QUELMAR_H2O_THREAD_STATE
+#endif
+
 // Recent results of a pure function of two doubles, keyed by the exact bits
 // of its arguments. The same call on the same arguments gives the same
 // doubles, so a repeated evaluation (the saturation state that Set_PX

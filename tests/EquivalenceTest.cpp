@@ -81,6 +81,45 @@ TEST(Equivalence, ForwardEquations)
     }
 }
 
+// Each backward-equation table's sum against the term-by-term one, over the
+// ranges its arguments take and beyond (negative bases, the odd values).
+template <int Rows>
+void CheckBackwardSum(const char* name, const double (&n)[Rows], const double (&I)[Rows], const double (&J)[Rows])
+{
+    const QuelmarH2OIF97::BackwardTable<Rows> table(n, I, J);
+    std::vector<double> values(std::begin(kOdd), std::end(kOdd));
+    for (double v : {0.5, 1.0, 2.0, 3.0, 14.0, 16.5, 100.0}) values.push_back(v);
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> small(-3, 3), large(-30, 130);
+    for (int i = 0; i < 300; ++i) {
+        values.push_back(small(random));
+        values.push_back(large(random));
+    }
+    int mismatches = 0;
+    for (double x : values)
+        for (double y : values) {
+            const double fast = QuelmarH2OIF97::BackwardSum(table, x, y);
+            const double straight = reference::BackwardSum(n, I, J, x, y);
+            if (!Same(fast, straight) && ++mismatches <= 5)
+                ADD_FAILURE() << name << std::hexfloat << " at x = " << x << ", y = " << y << ": " << fast << " vs "
+                              << straight;
+        }
+    EXPECT_EQ(mismatches, 0) << name;
+}
+
+TEST(Equivalence, BackwardEquationSums)
+{
+    using namespace QuelmarH2OIF97;
+    CheckBackwardSum("Table 6", Table6N, Table6I, Table6J);
+    CheckBackwardSum("Table 8", Table8N, Table8I, Table8J);
+    CheckBackwardSum("Table 20", Table20N, Table20I, Table20J);
+    CheckBackwardSum("Table 21", Table21N, Table21I, Table21J);
+    CheckBackwardSum("Table 22", Table22N, Table22I, Table22J);
+    CheckBackwardSum("Table 25", Table25N, Table25I, Table25J);
+    CheckBackwardSum("Table 26", Table26N, Table26I, Table26J);
+    CheckBackwardSum("Table 27", Table27N, Table27I, Table27J);
+}
+
 // A pure function of (T, P) with its last few results remembered by the
 // exact bits of the arguments: the straightforward bisection evaluates each
 // bracket end again in every iteration, and the same call gives the same

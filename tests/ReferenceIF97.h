@@ -1,8 +1,8 @@
 #ifndef COGEN_TESTS_REFERENCE_IF97_H
 #define COGEN_TESTS_REFERENCE_IF97_H
 
-// The straightforward evaluation of the forward equations of regions 1 and 2
-// and of the temperature refinement, exactly as the equations read: every
+// The straightforward evaluation of the forward equations of regions 1 and 2,
+// of the backward-equation sums and of the temperature refinement, exactly as the equations read: every
 // term with its own calls of the correctly rounded powers, all three points
 // of the bracket evaluated afresh in every iteration. The product's faster path must give
 // the same doubles; the equivalence tests compare the two.
@@ -106,6 +106,17 @@ Refined Refine(Forward forward, double backward, double Y, double P, double Prop
         mid = 0.5 * (hi + lo);
     }
     return {backward, last, false};
+}
+
+// A backward-equation sum as the equation reads: n_i x^I_i y^J_i term by
+// term, each power its own call.
+template <int Rows>
+double BackwardSum(const double (&n)[Rows], const double (&I)[Rows], const double (&J)[Rows], double x, double y)
+{
+    double sum = 0;
+    for (int i = 0; i < Rows; ++i)
+        sum += n[i] * QuelmarH2OMath::PowTable(x, I[i]) * QuelmarH2OMath::PowTable(y, J[i]);
+    return sum;
 }
 
 } // namespace reference
