@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <memory>
 
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OTemperatureRefinement.h"
@@ -227,8 +226,8 @@ const double kS2bc = 5.85;               // kJ/(kg K): s >= 5.85 is subregion 2b
 
 double SaturationTemperature(double P)
 {
-    auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
-    return region4->T_PX(P, 0);
+    QuelmarH2OFluidRegion4 region4;
+    return region4.T_PX(P, 0);
 }
 
 using PiPowers = QuelmarH2OPowers<0, 24>;    // pi^I and pi^(I - 1) of Table 11

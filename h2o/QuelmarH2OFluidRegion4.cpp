@@ -1,7 +1,6 @@
 #include "QuelmarH2OFluidRegion4.h"
 
 #include <cmath>
-#include <memory>
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
@@ -36,9 +35,9 @@ const double kPCritical = 22.064;     // MPa
 template <class Field>
 double WetSteam(double T, double P, double X, Field field)
 {
-    auto liquid = std::make_unique<QuelmarH2OFluidRegion1>(T, P);
-    auto vapour = std::make_unique<QuelmarH2OFluidRegion2>(T, P);
-    return X * (field(*vapour) - field(*liquid)) + field(*liquid);
+    QuelmarH2OFluidRegion1 liquid(T, P);
+    QuelmarH2OFluidRegion2 vapour(T, P);
+    return X * (field(vapour) - field(liquid)) + field(liquid);
 }
 
 const auto kV = [](const auto& region) { return region.V; };

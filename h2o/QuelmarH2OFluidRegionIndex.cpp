@@ -1,7 +1,6 @@
 #include "QuelmarH2OFluidRegionIndex.h"
 
 #include <cmath>
-#include <memory>
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
@@ -42,26 +41,26 @@ struct Entropy {
 template <class Property>
 int RegionByProperty(double Y, double P)
 {
-    auto region1 = std::make_unique<QuelmarH2OFluidRegion1>();
-    auto region2 = std::make_unique<QuelmarH2OFluidRegion2>();
-    auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
+    QuelmarH2OFluidRegion1 region1;
+    QuelmarH2OFluidRegion2 region2;
+    QuelmarH2OFluidRegion4 region4;
 
     const double p = P / 1000000;
-    const double ps273 = region4->P_TX(kTLow, 0) / 1000000;
-    const double ps623 = region4->P_TX(kT13, 0) / 1000000;
+    const double ps273 = region4.P_TX(kTLow, 0) / 1000000;
+    const double ps623 = region4.P_TX(kT13, 0) / 1000000;
     if (!(ps273 <= p && p <= kPHigh)) return 0;
 
-    region1->Compute(kTLow, P);
-    const double y1_273 = Property::Of(*region1);
-    region2->Compute(kTHigh, P);
-    const double y2_1073 = Property::Of(*region2);
+    region1.Compute(kTLow, P);
+    const double y1_273 = Property::Of(region1);
+    region2.Compute(kTHigh, P);
+    const double y2_1073 = Property::Of(region2);
 
     if (p <= ps623) {
-        region2->Compute(kT13, P);
-        const double y2_623 = Property::Of(*region2);
+        region2.Compute(kT13, P);
+        const double y2_623 = Property::Of(region2);
         if (y1_273 <= Y && Y <= y2_623) {
-            const double yL = Property::Wet(*region4, P, 0);
-            const double yV = Property::Wet(*region4, P, 1.0);
+            const double yL = Property::Wet(region4, P, 0);
+            const double yV = Property::Wet(region4, P, 1.0);
             if (Y < yL) return 1;
             if (Y > yV) return 2;
             return 4;
@@ -70,10 +69,10 @@ int RegionByProperty(double Y, double P)
         return 0;
     }
 
-    region1->Compute(kT13, P);
-    const double y1_623 = Property::Of(*region1);
-    region2->Compute(B23_T(p), P);
-    const double yB = Property::Of(*region2);
+    region1.Compute(kT13, P);
+    const double y1_623 = Property::Of(region1);
+    region2.Compute(B23_T(p), P);
+    const double yB = Property::Of(region2);
     if (y1_273 <= Y && Y <= y2_1073) {
         if (Y <= y1_623) return 1;
         if (Y >= yB) return 2;
@@ -89,11 +88,10 @@ int QuelmarH2OFluidRegionIndex::R_TP(double T, double P) const
 {
     if (!(kTLow <= T && T <= kTHigh)) return 0;
 
-    auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
-    const double ps = region4->P_TX(T, 0) / 1000000;
-    const double ps273 = region4->P_TX(kTLow, 0) / 1000000;
-    const double ps623 = region4->P_TX(kT13, 0) / 1000000;
-    region4.reset();
+    QuelmarH2OFluidRegion4 region4;
+    const double ps = region4.P_TX(T, 0) / 1000000;
+    const double ps273 = region4.P_TX(kTLow, 0) / 1000000;
+    const double ps623 = region4.P_TX(kT13, 0) / 1000000;
 
     const double p = P / 1000000;
     if (!(ps273 <= p && p <= kPHigh)) return 0;

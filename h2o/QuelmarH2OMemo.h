@@ -78,10 +78,11 @@ void QuelmarH2OComputeWith(Region& region, Memo& recent, double T, double P)
     stored[0] = region.V, stored[1] = region.H, stored[2] = region.S;
 }
 
-// The last value computed from one double, keyed by its bits: the powers of
-// the reduced pressure that consecutive evaluations at one pressure share.
+// The values last computed from a few doubles, keyed by their bits: the
+// powers of the reduced pressure that evaluations at one pressure share (a
+// model run moves between three or four pressures and back).
 // Meant for thread_local instances: zero-initialised storage is empty.
-template <class Value>
+template <class Value, int Size = 4>
 class QuelmarH2OLast {
 public:
     template <class Make>
@@ -89,18 +90,24 @@ public:
     {
         std::uint64_t bits;
         std::memcpy(&bits, &key, sizeof bits);
-        if (!valid_ || bits != key_) {
-            make(value_);
-            key_ = bits;
-            valid_ = true;
-        }
-        return value_;
+        for (int i = 0; i < used_; ++i)
+            if (entry_[i].key == bits) return entry_[i].value;
+        Entry& e = entry_[next_];
+        next_ = (next_ + 1) % Size;
+        if (used_ < Size) ++used_;
+        make(e.value);
+        e.key = bits;
+        return e.value;
     }
 
 private:
-    bool valid_;
-    std::uint64_t key_;
-    Value value_;
+    struct Entry {
+        std::uint64_t key;
+        Value value;
+    };
+    Entry entry_[Size];
+    int next_;
+    int used_;
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "QuelmarH2OPt.h"
 
-#include <memory>
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
@@ -22,13 +21,13 @@ struct Enthalpy {
     static double& Of(QuelmarH2OPt& point) { return point.H; }
     template <class Region> static double Of(const Region& region) { return region.H; }
     template <class Region> static double Temperature(Region& region, double y, double P) { return region.T_HP(y, P); }
-    static int Region(double y, double P) { return std::make_unique<QuelmarH2OFluidRegionIndex>()->R_HP(y, P); }
+    static int Region(double y, double P) { return QuelmarH2OFluidRegionIndex().R_HP(y, P); }
 };
 struct Entropy {
     static double& Of(QuelmarH2OPt& point) { return point.S; }
     template <class Region> static double Of(const Region& region) { return region.S; }
     template <class Region> static double Temperature(Region& region, double y, double P) { return region.T_SP(y, P); }
-    static int Region(double y, double P) { return std::make_unique<QuelmarH2OFluidRegionIndex>()->R_SP(y, P); }
+    static int Region(double y, double P) { return QuelmarH2OFluidRegionIndex().R_SP(y, P); }
 };
 
 // Copy the last evaluation of a region object into the point and set E.
@@ -46,10 +45,10 @@ void TakeProperties(QuelmarH2OPt& point, const Region& region)
 template <class Property, class Region>
 void SolveSinglePhase(QuelmarH2OPt& point, double y, double P)
 {
-    auto region = std::make_unique<Region>();
-    point.T = Property::Temperature(*region, y, P);
-    region->Compute(point.T, P);
-    TakeProperties(point, *region);
+    Region region;
+    point.T = Property::Temperature(region, y, P);
+    region.Compute(point.T, P);
+    TakeProperties(point, region);
 }
 
 template <class Property>
@@ -68,12 +67,12 @@ bool SolveByProperty(QuelmarH2OPt& point, double y, double P)
         return true;
     case 4: {
         // Wet steam: the lever rule between saturated liquid and vapour.
-        auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
-        const double Ts = region4->T_PX(P, 0);
-        auto liquid = std::make_unique<QuelmarH2OFluidRegion1>(Ts, P);
-        auto vapour = std::make_unique<QuelmarH2OFluidRegion2>(Ts, P);
-        const double yL = Property::Of(*liquid);
-        const double yV = Property::Of(*vapour);
+        QuelmarH2OFluidRegion4 region4;
+        const double Ts = region4.T_PX(P, 0);
+        QuelmarH2OFluidRegion1 liquid(Ts, P);
+        QuelmarH2OFluidRegion2 vapour(Ts, P);
+        const double yL = Property::Of(liquid);
+        const double yV = Property::Of(vapour);
         point.X = (y - yL) / (yV - yL);
         return point.Set_PX(point.P, point.X);
     }
@@ -114,14 +113,14 @@ bool QuelmarH2OPt::Set_TP(double T, double P)
 {
     this->T = T;
     this->P = P;
-    switch (std::make_unique<QuelmarH2OFluidRegionIndex>()->R_TP(T, P)) {
+    switch (QuelmarH2OFluidRegionIndex().R_TP(T, P)) {
     case 1:
         X = kCompressedWater;
-        TakeProperties(*this, *std::make_unique<QuelmarH2OFluidRegion1>(T, P));
+        TakeProperties(*this, QuelmarH2OFluidRegion1(T, P));
         return true;
     case 2:
         X = kSuperheatedSteam;
-        TakeProperties(*this, *std::make_unique<QuelmarH2OFluidRegion2>(T, P));
+        TakeProperties(*this, QuelmarH2OFluidRegion2(T, P));
         return true;
     default:
         return false;
@@ -137,11 +136,11 @@ bool QuelmarH2OPt::Set_TX(double T, double X)
     this->T = T;
     this->X = X;
     if (!(kTLow <= T && T <= kTHigh && 0 <= X && X <= 1)) return false;
-    auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
-    P = region4->P_TX(T, X);
-    V = region4->V_TX(T, X);
-    H = region4->H_TX(T, X);
-    S = region4->S_TX(T, X);
+    QuelmarH2OFluidRegion4 region4;
+    P = region4.P_TX(T, X);
+    V = region4.V_TX(T, X);
+    H = region4.H_TX(T, X);
+    S = region4.S_TX(T, X);
     E = H - T0 * S;
     return true;
 }
@@ -151,11 +150,11 @@ bool QuelmarH2OPt::Set_PX(double P, double X)
     this->P = P;
     this->X = X;
     if (!(kPLow <= P && P <= kPHigh && 0 <= X && X <= 1)) return false;
-    auto region4 = std::make_unique<QuelmarH2OFluidRegion4>();
-    T = region4->T_PX(P, X);
-    V = region4->V_PX(P, X);
-    H = region4->H_PX(P, X);
-    S = region4->S_PX(P, X);
+    QuelmarH2OFluidRegion4 region4;
+    T = region4.T_PX(P, X);
+    V = region4.V_PX(P, X);
+    H = region4.H_PX(P, X);
+    S = region4.S_PX(P, X);
     E = H - T0 * S;
     return true;
 }
