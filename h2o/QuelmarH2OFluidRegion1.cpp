@@ -250,10 +250,10 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineWith<Region1Equation>(*this, TB_HP(H, P), H, P, Region1Equation::kEnthalpy, &Region1Equation::Enthalpy);
+    return QuelmarH2ORefineWith<Region1Equation>(*this, Recent(), TB_HP(H, P), H, P, Region1Equation::kEnthalpy, &Region1Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion1::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineWith<Region1Equation>(*this, TB_SP(S, P), S, P, Region1Equation::kEntropy, &Region1Equation::Entropy);
+    return QuelmarH2ORefineWith<Region1Equation>(*this, Recent(), TB_SP(S, P), S, P, Region1Equation::kEntropy, &Region1Equation::Entropy);
 }

@@ -519,10 +519,10 @@ double QuelmarH2OFluidRegion2::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion2::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineWith<Region2Equation>(*this, TB_HP(H, P), H, P, Region2Equation::kEnthalpy, &Region2Equation::Enthalpy);
+    return QuelmarH2ORefineWith<Region2Equation>(*this, Recent(), TB_HP(H, P), H, P, Region2Equation::kEnthalpy, &Region2Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion2::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineWith<Region2Equation>(*this, TB_SP(S, P), S, P, Region2Equation::kEntropy, &Region2Equation::Entropy);
+    return QuelmarH2ORefineWith<Region2Equation>(*this, Recent(), TB_SP(S, P), S, P, Region2Equation::kEntropy, &Region2Equation::Entropy);
 }

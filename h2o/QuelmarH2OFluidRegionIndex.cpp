@@ -50,14 +50,20 @@ int RegionByProperty(double Y, double P)
     const double ps623 = region4.P_TX(kT13, 0) / 1000000;
     if (!(ps273 <= p && p <= kPHigh)) return 0;
 
-    region1.Compute(kTLow, P);
-    const double y1_273 = Property::Of(region1);
-    region2.Compute(kTHigh, P);
-    const double y2_1073 = Property::Of(region2);
+    // The bounds are pure functions of the temperature and P, each computed
+    // only when a comparison needs it.
+    auto y1 = [&](double T) {
+        region1.Compute(T, P);
+        return Property::Of(region1);
+    };
+    auto y2 = [&](double T) {
+        region2.Compute(T, P);
+        return Property::Of(region2);
+    };
+    const double y1_273 = y1(kTLow);
 
     if (p <= ps623) {
-        region2.Compute(kT13, P);
-        const double y2_623 = Property::Of(region2);
+        const double y2_623 = y2(kT13);
         if (y1_273 <= Y && Y <= y2_623) {
             const double yL = Property::Wet(region4, P, 0);
             const double yV = Property::Wet(region4, P, 1.0);
@@ -65,17 +71,13 @@ int RegionByProperty(double Y, double P)
             if (Y > yV) return 2;
             return 4;
         }
-        if (y2_623 <= Y && Y <= y2_1073) return 2;
+        if (y2_623 <= Y && Y <= y2(kTHigh)) return 2;
         return 0;
     }
 
-    region1.Compute(kT13, P);
-    const double y1_623 = Property::Of(region1);
-    region2.Compute(B23_T(p), P);
-    const double yB = Property::Of(region2);
-    if (y1_273 <= Y && Y <= y2_1073) {
-        if (Y <= y1_623) return 1;
-        if (Y >= yB) return 2;
+    if (y1_273 <= Y && Y <= y2(kTHigh)) {
+        if (Y <= y1(kT13)) return 1;
+        if (Y >= y2(B23_T(p))) return 2;
         return 3;
     }
     return 0;

@@ -3,8 +3,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "QuelmarH2OMath.h"
+#include "QuelmarH2OMemo.h"
 
 // Temperature refinement shared by regions 1 and 2.
 //
@@ -125,8 +127,10 @@ struct Difference {
 } // namespace QuelmarH2ORefinementDetail
 
 // The refinement on a property object: `property.Value(T)` evaluates the
-// compared property at T, `property.Probe(T, lo, hi)` the same with slope and error
-// bound, and `region.Compute(T, P)` sets the region's fields.
+// compared property at T, `property.Probe(T, lo, hi)` the same with slope
+// and error bound, and `property.Found(region, T, P)` sets the region's
+// fields to its full evaluation at the result T (`region.Compute(T, P)`
+// where the result is the backward temperature).
 template <class Region, class Property>
 double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P, Property& property)
 {
@@ -137,7 +141,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     QuelmarH2ORefinementCounters& counters = QuelmarH2ORefinementCount();
     ++counters.refinements;
     auto found = [&](double T) {
-        region.Compute(T, P);
+        property.Found(region, T, P);
         return T;
     };
     auto difference = [&](double T) {
@@ -261,27 +265,53 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 // pressure; At(T, quantities) evaluates at T and `value` reads the compared
 // property (Enthalpy or Entropy); AtWithBounds(T, quantities) evaluates the
 // same sums with the slope and the error bound of the compared property for
-// the bracket [lo, hi].
-template <class Equation, class Region>
-double QuelmarH2ORefineWith(Region& region, double Tb, double Y, double P, typename Equation::Quantities quantities,
-                            double (Equation::*value)() const)
+// the bracket [lo, hi]. The region's full evaluation is
+// QuelmarH2OComputeWith with its memo of recent ones.
+//
+// An entropy target needs the powers of a full evaluation anyway (gamma and
+// gamma_tau): its midpoints are evaluated for every quantity (kAll sums
+// gamma and gamma_tau exactly as kEntropy does, plus gamma_pi), so that the
+// result, when it is the last temperature evaluated, takes V, H and S from
+// that evaluation instead of a second one. They are the doubles a full
+// evaluation at that temperature gives, and go into the memo as such.
+template <class Equation, class Region, class Memo>
+double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, double P,
+                            typename Equation::Quantities quantities, double (Equation::*value)() const)
 {
     struct Property {
         Equation equation;
         typename Equation::Quantities quantities;
         double (Equation::*value)() const;
+        Memo& memo;
+        bool full = false; // the equation holds a full evaluation at lastT
+        double lastT = 0;
 
         double Value(double T)
         {
-            equation.At(T, quantities);
+            full = quantities == Equation::kEntropy;
+            lastT = T;
+            equation.At(T, full ? Equation::kAll : quantities);
             return (equation.*value)();
         }
         QuelmarH2OProbe Probe(double T, double lo, double hi)
         {
+            full = false;
             equation.AtWithBounds(T, quantities, lo, hi);
             return {(equation.*value)(), equation.Slope(quantities), equation.ErrorBound(quantities)};
         }
-    } property{Equation(P), quantities, value};
+        void Found(Region& region, double T, double P)
+        {
+            if (!full || std::memcmp(&T, &lastT, sizeof T) != 0 || memo.Find(T, P)) {
+                QuelmarH2OComputeWith<Equation>(region, memo, T, P);
+                return;
+            }
+            region.V = equation.Volume();
+            region.H = equation.Enthalpy();
+            region.S = equation.Entropy();
+            double* stored = memo.Store(T, P);
+            stored[0] = region.V, stored[1] = region.H, stored[2] = region.S;
+        }
+    } property{Equation(P), quantities, value, memo};
     return QuelmarH2ORefineTemperature(region, Tb, Y, P, property);
 }
 
