@@ -6,6 +6,7 @@
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
+#include "QuelmarH2OMemo.h"
 
 namespace QuelmarH2OIF97 {
 
@@ -64,8 +65,9 @@ double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
     return 1000000 * p;
 }
 
+namespace {
 // Eq. 31, with p limited to [0.000611212677 MPa, 22.064 MPa].
-double QuelmarH2OFluidRegion4::T_PX(double P, double /*X*/) const
+double SaturationTemperature(double P)
 {
     double p = P / 1000000;
     if (p < kPLow)
@@ -80,6 +82,25 @@ double QuelmarH2OFluidRegion4::T_PX(double P, double /*X*/) const
     const double D = 2 * G / (-F - QuelmarH2OMath::PowQuarter(F * F - 4 * E * G, 2));
     const double n10D = n[10] + D;
     return (n10D - QuelmarH2OMath::PowQuarter(n10D * n10D - 4 * (n[9] + n[10] * D), 2)) / 2;
+}
+
+// Per thread: the saturation temperatures of the last few pressures. A model
+// run asks for the same ones many times (each wet-steam property and each
+// region selection at a pressure starts from it).
+QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<4, 1>& RecentSaturation()
+{
+    thread_local QuelmarH2OMemo<4, 1> recent;
+    return recent;
+}
+} // namespace
+
+double QuelmarH2OFluidRegion4::T_PX(double P, double /*X*/) const
+{
+    QuelmarH2OMemo<4, 1>& recent = RecentSaturation();
+    if (const double* known = recent.Find(P, 0)) return *known;
+    const double T = SaturationTemperature(P);
+    *recent.Store(P, 0) = T;
+    return T;
 }
 
 double QuelmarH2OFluidRegion4::V_TX(double T, double X) const { return WetSteam(T, P_TX(T, X), X, kV); }
