@@ -932,10 +932,14 @@ struct Fixed64 {
 
 Fixed64 MulDown(const Fixed64& a, const Fixed64& b)
 {
+    // p is in [2^126, 2^128): shifted right by 64 when its top bit is set,
+    // by 63 otherwise, without a branch on that bit (as good as random).
     const U128 p = static_cast<U128>(a.t) * b.t;
-    const bool exact = a.exact && b.exact;
-    if (p >> 127) return {static_cast<u64>(p >> 64), a.s + b.s + 64, exact && static_cast<u64>(p) == 0};
-    return {static_cast<u64>(p >> 63), a.s + b.s + 63, exact && (static_cast<u64>(p) & (~u64(0) >> 1)) == 0};
+    const u64 hi = static_cast<u64>(p >> 64), lo = static_cast<u64>(p);
+    const u64 top = hi >> 63;
+    const u64 t = (hi << (1 - top)) | ((lo >> 63) & (top ^ 1));
+    const u64 dropped = lo & (~u64(0) >> (1 - top));
+    return {t, a.s + b.s + 63 + static_cast<long>(top), a.exact && b.exact && dropped == 0};
 }
 
 // The double nearest to the exact value v, given t 2^s <= v < (t + err) 2^s
@@ -944,15 +948,13 @@ Fixed64 MulDown(const Fixed64& a, const Fixed64& b)
 // which is then rounded to even).
 inline bool RoundFixed64(const Fixed64& v, u64 err, double& out)
 {
+    // Bitwise operations on the conditions: which way a value rounds is as
+    // good as random, and a branch on it would be mispredicted half the time.
     const u64 low = v.t & 0x7ff;
-    bool up;
-    if (err == 0) {
-        up = low > 0x400 || (low == 0x400 && ((v.t >> 11) & 1) != 0);
-    } else {
-        if (!(low > 0x400 || low + err <= 0x400)) return false;
-        up = low > 0x400;
-    }
-    u64 mant = (v.t >> 11) + (up ? 1 : 0);
+    const bool above = low > 0x400;
+    if ((err != 0) & !above & (low + err > 0x400)) return false;
+    const bool tieToOdd = (err == 0) & (low == 0x400) & (((v.t >> 11) & 1) != 0);
+    u64 mant = (v.t >> 11) + static_cast<u64>(above | tieToOdd);
     long exponent = v.s + 11 + 52; // of the leading bit
     if (mant >> 53) {
         mant >>= 1;
@@ -1158,6 +1160,7 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
         Fixed64 small[9], big[9];
         void Build(const Fixed64& unit, int top)
         {
+            small[0] = big[0] = {u64(1) << 63, -63, true}; // 1, exact
             small[1] = unit;
             const int smallTop = top < 8 ? top : 8;
             for (int b = 2; b <= smallTop; ++b) small[b] = MulDown(small[b - 1], unit);
@@ -1167,8 +1170,7 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
         }
         Fixed64 Power(int j) const
         {
-            const int a = j / 8, b = j % 8;
-            return a == 0 ? small[b] : b == 0 ? big[a] : MulDown(big[a], small[b]);
+            return MulDown(big[j / 8], small[j % 8]); // a product by 1 is exact
         }
     };
     const u64 M = (Bits(m) & kFracMask) | (u64(1) << 52);
