@@ -12,6 +12,12 @@ def _as_float64(name: str, value: Any) -> np.ndarray:
     """value as a float64 array (no copy when it is one), or TypeError."""
     if isinstance(value, (str, bytes)):
         raise TypeError(f"{name} must be a number or an array of numbers, not {type(value).__name__}")
+    if isinstance(value, np.ma.MaskedArray) and np.ma.getmask(value) is not np.ma.nomask and value.mask.any():
+        # np.asarray would drop the mask and compute the masked (missing)
+        # elements from whatever data lies under them.
+        raise ValueError(
+            f"{name} has masked elements: fill them (numpy.ma.filled) or leave them out (compressed()) first"
+        )
     try:
         array = np.asarray(value)
     except ValueError as e:  # ragged nested sequences

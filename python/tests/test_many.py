@@ -168,6 +168,21 @@ def test_wrong_arguments_raise_type_or_value_error(kwargs, error, match):
         cogen.calculate_many(**args)
 
 
+def test_masked_elements_are_refused_not_computed_from_the_data_under_them():
+    stx_t = np.ma.masked_array([120.0, 1e9, 140.0], mask=[False, True, False])
+    with pytest.raises(ValueError, match="stx_t has masked elements"):
+        cogen.calculate_many(400, 40, 0.1, stx_t)
+    with pytest.raises(ValueError, match="cdr_p has masked elements"):
+        cogen.limits_many(400, 40, np.ma.masked_array([0.1, 0.2], mask=[True, False]))
+    with pytest.raises(ValueError, match="P has masked elements"):
+        cogen.h2o.T_PX(np.ma.masked_array([1e5, 1e6], mask=[False, True]), 0)
+    # Nothing masked: the data as they are.
+    unmasked = cogen.calculate_many(400, 40, 0.1, np.ma.masked_array([120.0, 140.0], mask=False))
+    plain = cogen.calculate_many(400, 40, 0.1, [120.0, 140.0])
+    assert unmasked.a.tobytes() == plain.a.tobytes() and unmasked.b.tobytes() == plain.b.tobytes()
+    assert cogen.calculate_many(400, 40, 0.1, np.ma.masked_array([120.0])).ok.all()
+
+
 def test_wrong_arguments_of_limits_many():
     with pytest.raises(TypeError, match="cdr_p must be a number"):
         cogen.limits_many(400, 40, "0.1")
