@@ -225,7 +225,8 @@ def calculate_many(
     TypeError
         An argument is not numeric, or ``threads`` is not an integer.
     ValueError
-        The shapes do not broadcast together, or ``threads`` < 1.
+        The shapes do not broadcast together, ``threads`` < 1, or a masked
+        array has masked elements (fill them or leave them out first).
 
     Examples
     --------
@@ -282,7 +283,8 @@ def limits_many(
     TypeError
         An argument is not numeric, or ``threads`` is not an integer.
     ValueError
-        The shapes do not broadcast together, or ``threads`` < 1.
+        The shapes do not broadcast together, ``threads`` < 1, or a masked
+        array has masked elements (fill them or leave them out first).
 
     Examples
     --------
