@@ -60,6 +60,18 @@ private:
     int used_;
 };
 
+// Set the region's V, H, S from an equation that holds a full evaluation
+// (every quantity) at T and P, and keep them among the recent ones.
+template <class Region, class Memo, class Equation>
+void QuelmarH2OTakeFullEvaluation(Region& region, Memo& recent, const Equation& equation, double T, double P)
+{
+    region.V = equation.Volume();
+    region.H = equation.Enthalpy();
+    region.S = equation.Entropy();
+    double* stored = recent.Store(T, P);
+    stored[0] = region.V, stored[1] = region.H, stored[2] = region.S;
+}
+
 // A region's full evaluation (V, H, S at T and P) with its equation class,
 // looked up first among the recent ones.
 template <class Equation, class Region, class Memo>
@@ -71,11 +83,7 @@ void QuelmarH2OComputeWith(Region& region, Memo& recent, double T, double P)
     }
     Equation equation(P);
     equation.At(T, Equation::kAll);
-    region.V = equation.Volume();
-    region.H = equation.Enthalpy();
-    region.S = equation.Entropy();
-    double* stored = recent.Store(T, P);
-    stored[0] = region.V, stored[1] = region.H, stored[2] = region.S;
+    QuelmarH2OTakeFullEvaluation(region, recent, equation, T, P);
 }
 
 // The values last computed from a few doubles, keyed by their bits: the

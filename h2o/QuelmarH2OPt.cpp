@@ -1,6 +1,5 @@
 #include "QuelmarH2OPt.h"
 
-
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OFluidRegion4.h"

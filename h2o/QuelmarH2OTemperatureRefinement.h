@@ -305,11 +305,7 @@ double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, dou
                 QuelmarH2OComputeWith<Equation>(region, memo, T, P);
                 return;
             }
-            region.V = equation.Volume();
-            region.H = equation.Enthalpy();
-            region.S = equation.Entropy();
-            double* stored = memo.Store(T, P);
-            stored[0] = region.V, stored[1] = region.H, stored[2] = region.S;
+            QuelmarH2OTakeFullEvaluation(region, memo, equation, T, P);
         }
     } property{Equation(P), quantities, value, memo};
     return QuelmarH2ORefineTemperature(region, Tb, Y, P, property);
