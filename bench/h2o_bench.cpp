@@ -213,19 +213,23 @@ BENCHMARK_CAPTURE(Process, superheated, 0.1);
 // with the refinement as built and with its plain bisection alone (the
 // straightforward path it must match bit for bit); the counters give the
 // equation evaluations per Calculate and the share of refinements that
-// skipped midpoints.
-void CogenCalculate(benchmark::State& state, bool plain, double turT, double turP, double cdrP, double stxT)
+// skipped midpoints. The _fresh runs vary all four inputs, so that no state
+// of one run is among the library's recent ones in the next 64 (the time of
+// a run whose states are all new: a bulk path over unrelated cases).
+enum class Mode { kAsBuilt, kPlain, kFresh };
+void CogenCalculate(benchmark::State& state, Mode mode, double turT, double turP, double cdrP, double stxT)
 {
+    const bool plain = mode == Mode::kPlain, fresh = mode == Mode::kFresh;
     Cogen model;
     QuelmarH2ORefinementCounters& counters = QuelmarH2ORefinementCount();
     counters = {};
     counters.plainOnly = plain;
     int k = 0;
     for (auto _ : state) {
-        model.TUR_T = turT;
-        model.TUR_P = turP;
+        model.TUR_T = fresh ? Around(turT, k) : turT;
+        model.TUR_P = fresh ? Around(turP, k) : turP;
         model.CDR_P = Around(cdrP, k);
-        model.STX_T = stxT;
+        model.STX_T = fresh ? Around(stxT, k) : stxT;
         ++k;
         if (!model.Calculate()) state.SkipWithError(model.Error.c_str());
     }
@@ -236,8 +240,9 @@ void CogenCalculate(benchmark::State& state, bool plain, double turT, double tur
     counters = {};
 }
 #define COGEN_CALCULATE(name, ...)                                                                    \
-    BENCHMARK_CAPTURE(CogenCalculate, name, false, __VA_ARGS__)->Unit(benchmark::kMicrosecond);      \
-    BENCHMARK_CAPTURE(CogenCalculate, name##_plain, true, __VA_ARGS__)->Unit(benchmark::kMicrosecond)
+    BENCHMARK_CAPTURE(CogenCalculate, name, Mode::kAsBuilt, __VA_ARGS__)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE(CogenCalculate, name##_plain, Mode::kPlain, __VA_ARGS__)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK_CAPTURE(CogenCalculate, name##_fresh, Mode::kFresh, __VA_ARGS__)->Unit(benchmark::kMicrosecond)
 COGEN_CALCULATE(typical, 400, 40, 0.1, 120);
 COGEN_CALCULATE(superheated_extraction, 540, 140, 0.05, 200);
 COGEN_CALCULATE(slowest, 350.6621472936049, 165.01905326781912, 163.06049631071104, 349.21602627975619);

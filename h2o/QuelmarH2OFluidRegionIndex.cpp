@@ -27,10 +27,14 @@ const double kPHigh = 100.0;    // MPa
 // The property that R_HP and R_SP compare: the field of the region objects
 // and the wet-steam operation of region 4.
 struct Enthalpy {
+    static constexpr double kAboveLiquid273 = QuelmarH2OIF97::kLiquid273H;
+    static constexpr double kBelowVapour1073 = QuelmarH2OIF97::kVapour1073H;
     template <class Region> static double Of(const Region& region) { return region.H; }
     static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.H_PX(P, X); }
 };
 struct Entropy {
+    static constexpr double kAboveLiquid273 = QuelmarH2OIF97::kLiquid273S;
+    static constexpr double kBelowVapour1073 = QuelmarH2OIF97::kVapour1073S;
     template <class Region> static double Of(const Region& region) { return region.S; }
     static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.S_PX(P, X); }
 };
@@ -60,6 +64,25 @@ int RegionByProperty(double Y, double P)
         region2.Compute(T, P);
         return Property::Of(region2);
     };
+
+    // Where Y lies clearly above region 1 at 273.15 K and below region 2 at
+    // 1073.15 K, at a pressure well below ps623 (bounds in QuelmarH2OIF97.h,
+    // checked over the pressures by the tests), the comparisons below reduce
+    // to those with the saturated liquid and vapour: the order
+    // y1_273 <= yL <= yV < y2_623 < y2_1073 holds there with wide margins, so
+    // the two bounds at 273.15 K and 623.15 K need not be computed (the
+    // same answer, two evaluations fewer; the saturated states are needed by
+    // the wet-steam and superheated cases alike).
+    if (p <= QuelmarH2OIF97::kWetShortcutP && Y >= Property::kAboveLiquid273 && Y <= Property::kBelowVapour1073) {
+        const double yL = Property::Wet(region4, P, 0);
+        const double yV = Property::Wet(region4, P, 1.0);
+        if (yL <= yV) {
+            if (Y < yL) return 1;
+            if (Y > yV) return 2;
+            return 4;
+        }
+    }
+
     const double y1_273 = y1(kTLow);
 
     if (p <= ps623) {

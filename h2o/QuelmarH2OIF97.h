@@ -35,6 +35,18 @@ double B23_T(double p);
 // (QuelmarH2OFluidRegion2.cpp).
 double B2bc_H(double p);
 
+// Region selection by enthalpy or entropy (QuelmarH2OFluidRegionIndex.cpp):
+// from the lowest saturation pressure up to kWetShortcutP (MPa), region 1 at
+// 273.15 K gives at most kLiquid273H (J/kg) and kLiquid273S (J/(kg K)), and
+// region 2 at 1073.15 K at least kVapour1073H and kVapour1073S (there
+// h1 <= 16.1 kJ/kg, s1 <= 0.47 J/(kg K), h2 >= 4086 kJ/kg, s2 >= 7170
+// J/(kg K)); and the saturation temperature lies 2.6 K or more below
+// 623.15 K, so that the saturated vapour's h and s lie well below region 2's
+// at 623.15 K (by 36 kJ/kg and 58 J/(kg K) at 16 MPa).
+constexpr double kWetShortcutP = 16.0;
+constexpr double kLiquid273H = 1e5, kLiquid273S = 100;
+constexpr double kVapour1073H = 4e6, kVapour1073S = 7000;
+
 // The distinct exponents of one column of a backward-equation table, as
 // QuelmarH2OMath::Powers takes them: integers (d = 1) or, when any is not an
 // integer, quarters (d = 4, the exponents times four); at[i] is row i's

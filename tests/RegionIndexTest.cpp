@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <random>
+#include <vector>
 
 #include "Digits.h"
 #include "QuelmarH2OFluidRegion1.h"
@@ -100,6 +103,98 @@ TEST(RegionIndex, ByEnthalpyOrEntropyAndPressure)
         EXPECT_EQ(0, R(kNaN, 1e6)) << name;
         EXPECT_EQ(0, R(of2(700, 1e6), kNaN)) << name;
         EXPECT_EQ(0, R(HUGE_VAL, 1e6)) << name;
+    }
+}
+
+// Region selection by enthalpy or entropy as the standard's bounds read: every
+// bound computed, then compared (the library computes only those a
+// comparison needs, and below kWetShortcutP leaves out the bounds at 273.15 K
+// and 623.15 K where Y lies between kLiquid273 and kVapour1073).
+int ReferenceRegionByProperty(bool byEnthalpy, double Y, double P)
+{
+    auto wet = [&](double X) { return byEnthalpy ? kRegion4.H_PX(P, X) : kRegion4.S_PX(P, X); };
+    auto of1 = [&](double T) { QuelmarH2OFluidRegion1 r(T, P); return byEnthalpy ? r.H : r.S; };
+    auto of2 = [&](double T) { QuelmarH2OFluidRegion2 r(T, P); return byEnthalpy ? r.H : r.S; };
+    const double p = P / 1000000;
+    const double ps273 = kRegion4.P_TX(273.15, 0) / 1000000;
+    const double ps623 = kRegion4.P_TX(623.15, 0) / 1000000;
+    if (!(ps273 <= p && p <= 100)) return 0;
+    const double y1_273 = of1(273.15), y2_1073 = of2(1073.15);
+    if (p <= ps623) {
+        const double y2_623 = of2(623.15), yL = wet(0), yV = wet(1.0);
+        if (y1_273 <= Y && Y <= y2_623) return Y < yL ? 1 : Y > yV ? 2 : 4;
+        return y2_623 <= Y && Y <= y2_1073 ? 2 : 0;
+    }
+    if (!(y1_273 <= Y && Y <= y2_1073)) return 0;
+    if (Y <= of1(623.15)) return 1;
+    return Y >= of2(QuelmarH2OIF97::B23_T(p)) ? 2 : 3;
+}
+
+// The pressures from the lowest saturation pressure to 22 MPa: a log-spaced
+// grid with the ends of the range where the bounds are left out, the
+// saturation pressure at 623.15 K and their neighbouring doubles.
+std::vector<double> SelectionPressures(int count)
+{
+    const double ps273 = kRegion4.P_TX(273.15, 0), ps623 = kRegion4.P_TX(623.15, 0);
+    const double top = QuelmarH2OIF97::kWetShortcutP * 1e6;
+    std::vector<double> P;
+    for (int i = 0; i <= count; ++i) P.push_back(ps273 * std::pow(22e6 / ps273, static_cast<double>(i) / count));
+    for (double x : {ps273, top, ps623}) P.insert(P.end(), {Down(Down(x)), Down(x), x, Up(x), Up(Up(x))});
+    return P;
+}
+
+// What leaving the bounds out rests on, at every pressure where it happens.
+TEST(RegionIndex, WetShortcutBoundsHoldBelowItsPressure)
+{
+    using namespace QuelmarH2OIF97;
+    for (double P : SelectionPressures(20000)) {
+        if (P / 1e6 > kWetShortcutP || P < kRegion4.P_TX(273.15, 0)) continue;
+        const QuelmarH2OFluidRegion1 liquid273(273.15, P);
+        const QuelmarH2OFluidRegion2 vapour623(623.15, P), vapour1073(1073.15, P);
+        const double hL = kRegion4.H_PX(P, 0), hV = kRegion4.H_PX(P, 1.0);
+        const double sL = kRegion4.S_PX(P, 0), sV = kRegion4.S_PX(P, 1.0);
+        ASSERT_LT(liquid273.H, kLiquid273H / 2) << P;
+        ASSERT_LT(liquid273.S, kLiquid273S / 2) << P;
+        ASSERT_GT(vapour1073.H, kVapour1073H * 1.01) << P;
+        ASSERT_GT(vapour1073.S, kVapour1073S * 1.01) << P;
+        ASSERT_LE(hL, hV) << P;
+        ASSERT_LE(sL, sV) << P;
+        ASSERT_GT(vapour623.H - hV, 30000) << P;
+        ASSERT_GT(vapour623.S - sV, 50) << P;
+        ASSERT_LT(vapour623.H, vapour1073.H) << P;
+        ASSERT_LT(vapour623.S, vapour1073.S) << P;
+    }
+}
+
+// The library's selection against the reference on values of Y at and next to
+// every bound (the saturated liquid and vapour, region 1 at 273.15 K and
+// 623.15 K, region 2 at 623.15 K, B23 and 1073.15 K, the constants of the
+// shortcut) and spread over the range, at pressures across and beyond the
+// shortcut's range.
+TEST(RegionIndex, SelectionByPropertyMatchesTheReference)
+{
+    using namespace QuelmarH2OIF97;
+    std::mt19937_64 random(20261217);
+    for (bool byEnthalpy : {true, false}) {
+        const double low = byEnthalpy ? kLiquid273H : kLiquid273S, high = byEnthalpy ? kVapour1073H : kVapour1073S;
+        for (double P : SelectionPressures(150)) {
+            auto of1 = [&](double T) { QuelmarH2OFluidRegion1 r(T, P); return byEnthalpy ? r.H : r.S; };
+            auto of2 = [&](double T) { QuelmarH2OFluidRegion2 r(T, P); return byEnthalpy ? r.H : r.S; };
+            std::vector<double> Y = {low, high, 0, -1, kNaN, HUGE_VAL, -HUGE_VAL,
+                                     byEnthalpy ? kRegion4.H_PX(P, 0) : kRegion4.S_PX(P, 0),
+                                     byEnthalpy ? kRegion4.H_PX(P, 1.0) : kRegion4.S_PX(P, 1.0),
+                                     of1(273.15), of1(623.15), of2(623.15), of2(1073.15)};
+            if (P > kRegion4.P_TX(623.15, 0)) Y.push_back(of2(B23_T(P / 1e6)));
+            for (std::size_t i = 0, n = Y.size(); i < n; ++i)
+                if (std::isfinite(Y[i])) Y.insert(Y.end(), {Down(Down(Y[i])), Down(Y[i]), Up(Y[i]), Up(Up(Y[i]))});
+            std::uniform_real_distribution<double> spread(-0.1 * high, 1.2 * high);
+            for (int i = 0; i < 20; ++i) Y.push_back(spread(random));
+            for (double y : Y) {
+                const int expected = ReferenceRegionByProperty(byEnthalpy, y, P);
+                const int got = byEnthalpy ? kIndex.R_HP(y, P) : kIndex.R_SP(y, P);
+                ASSERT_EQ(expected, got) << (byEnthalpy ? "R_HP(" : "R_SP(") << std::setprecision(17) << y << ", " << P << ")";
+            }
+        }
     }
 }
 
