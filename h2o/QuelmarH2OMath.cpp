@@ -930,16 +930,28 @@ struct Fixed64 {
     bool exact;
 };
 
+// The product of two values, truncated to t 2^s, with what it dropped.
+struct FixedProduct {
+    U128 p;
+    u64 top;
+    u64 t;
+    long s;
+
+    FixedProduct(const Fixed64& a, const Fixed64& b)
+        // p is in [2^126, 2^128): shifted right by 64 when its top bit is
+        // set, by 63 otherwise, without a branch on that bit (as good as
+        // random).
+        : p(static_cast<U128>(a.t) * b.t), top(static_cast<u64>(p >> 127)), t(static_cast<u64>(p >> (63 + top))),
+          s(a.s + b.s + 63 + static_cast<long>(top))
+    {
+    }
+    bool DroppedNothing() const { return (static_cast<u64>(p) & (~u64(0) >> (1 - top))) == 0; }
+};
+
 Fixed64 MulDown(const Fixed64& a, const Fixed64& b)
 {
-    // p is in [2^126, 2^128): shifted right by 64 when its top bit is set,
-    // by 63 otherwise, without a branch on that bit (as good as random).
-    const U128 p = static_cast<U128>(a.t) * b.t;
-    const u64 hi = static_cast<u64>(p >> 64), lo = static_cast<u64>(p);
-    const u64 top = hi >> 63;
-    const u64 t = (hi << (1 - top)) | ((lo >> 63) & (top ^ 1));
-    const u64 dropped = lo & (~u64(0) >> (1 - top));
-    return {t, a.s + b.s + 63 + static_cast<long>(top), a.exact && b.exact && dropped == 0};
+    const FixedProduct q(a, b);
+    return {q.t, q.s, a.exact && b.exact && q.DroppedNothing()};
 }
 
 // The double nearest to the exact value v, given t 2^s <= v < (t + err) 2^s
@@ -967,6 +979,27 @@ inline bool RoundFixed64(const Fixed64& v, u64 err, double& out)
     }
     if (biased <= 0) return false; // subnormal result: decided elsewhere
     out = FromBits((mant & kFracMask) | (u64(biased) << 52));
+    return true;
+}
+
+// RoundFixed64 for a value known only as t 2^s <= v < (t + err) 2^s with
+// err > 0, in fewer steps: undecided when the interval reaches the halfway
+// point; the carry of rounding up runs into the exponent field by itself.
+inline bool RoundFixed64Inexact(u64 t, long s, u64 err, double& out)
+{
+    // One unsigned comparison (0x400 - low wraps around above the halfway
+    // point): which way a value rounds is as good as random, and a branch
+    // on it would be mispredicted half the time.
+    const u64 low = t & 0x7ff;
+    if (0x400 - low < err) return false;
+    const u64 mant = (t >> 11) + static_cast<u64>(low > 0x400); // 2^52 to 2^53
+    const long biased = s + 63 + 1023;                           // of the leading bit of t
+    if (biased >= 2047) {
+        out = kInf;
+        return true;
+    }
+    if (biased <= 0) return false; // subnormal or nearly: decided elsewhere
+    out = FromBits((static_cast<u64>(biased - 1) << 52) + mant);
     return true;
 }
 
@@ -1168,10 +1201,6 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
             big[1] = small[8];
             for (int a = 2; a <= top / 8; ++a) big[a] = MulDown(big[a - 1], small[8]);
         }
-        Fixed64 Power(int j) const
-        {
-            return MulDown(big[j / 8], small[j % 8]); // a product by 1 is exact
-        }
     };
     const u64 M = (Bits(m) & kFracMask) | (u64(1) << 52);
     // x^1, x^2 and x^-1 are x, x * x and 1 / x (correctly rounded by
@@ -1187,19 +1216,29 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
     }
     for (int i = 0; i < count; ++i) {
         const int j = exponents[i];
-        double r = 1;
-        if (j == 1 || j == 2 || j == -1) {
-            out[j - lo] = j == 1 ? x : j == 2 ? x * x : 1 / x;
+        if (j >= -1 && j <= 2) {
+            out[j - lo] = j == 0 ? 1 : j == 1 ? x : j == 2 ? x * x : 1 / x;
             continue;
         }
-        if (j != 0) {
-            // N truncations, each by a factor of at least 1 - 2^-63, leave
-            // the exact value below t (1 + 2^-63)^N < t + t N 2^-63 + 2^-30
-            // (t < 2^64, N < 128), so below t + floor(t N 2^-63) + 2.
-            const Fixed64 v = j > 0 ? fixedUp.Power(j) : fixedDown.Power(-j);
-            const u64 truncations = j > 0 ? u64(j) - 1 : 2 * u64(-j) - 1;
-            const u64 err = v.exact ? 0 : static_cast<u64>((static_cast<U128>(v.t) * truncations) >> 63) + 2;
-            if (!RoundFixed64(v, err, r)) r = secondTier(j);
+        // |x|^j = big[k / 8] small[k % 8] for k = |j| (a product by 1 is
+        // exact). Whether the product is exact matters only where the
+        // rounding of the inexact bound is left undecided (an exact value on
+        // a halfway point, or near one), and is looked at only there.
+        const bool up = j > 0;
+        const unsigned k = up ? static_cast<unsigned>(j) : static_cast<unsigned>(-j);
+        const FixedTable& table = up ? fixedUp : fixedDown;
+        const Fixed64& a = table.big[k / 8];
+        const Fixed64& b = table.small[k % 8];
+        const FixedProduct v(a, b);
+        // N truncations, each by a factor of at least 1 - 2^-63, leave
+        // the exact value below t (1 + 2^-63)^N < t + t N 2^-63 + 2^-30
+        // (t < 2^64, N < 128), so below t + floor(t N 2^-63) + 2.
+        const u64 truncations = up ? k - 1 : 2 * static_cast<u64>(k) - 1;
+        const u64 err = static_cast<u64>((static_cast<U128>(v.t) * truncations) >> 63) + 2;
+        double r;
+        if (!RoundFixed64Inexact(v.t, v.s, err, r)) {
+            const bool exact = a.exact && b.exact && v.DroppedNothing();
+            if (!(exact && RoundFixed64({v.t, v.s, true}, 0, r))) r = secondTier(j);
         }
         out[j - lo] = negative && j % 2 != 0 ? -r : r;
     }
