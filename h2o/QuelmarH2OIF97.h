@@ -53,7 +53,7 @@ constexpr double kVapour1073H = 4e6, kVapour1073S = 7000;
 // place in the array of powers.
 template <int Rows>
 struct BackwardColumn {
-    int d = 1, lo = 0, count = 0;
+    int d = 1, lo = 0, hi = 0, count = 0; // lo and hi: the least and greatest exponent and 0
     int list[Rows] = {}, at[Rows] = {};
 
     explicit BackwardColumn(const double (&e)[Rows])
@@ -63,6 +63,7 @@ struct BackwardColumn {
         for (int i = 0; i < Rows; ++i) {
             const int k = static_cast<int>(e[i] * d);
             lo = k < lo ? k : lo;
+            hi = k > hi ? k : hi;
             bool seen = false;
             for (int c = 0; c < count; ++c) seen = seen || list[c] == k;
             if (!seen) list[count++] = k;
@@ -90,8 +91,8 @@ template <int Rows>
 double BackwardSum(const BackwardTable<Rows>& t, double x, double y)
 {
     double xPow[129], yPow[129]; // exponents -64 to 64 (quarters: -16 to 16)
-    QuelmarH2OMath::Powers(x, t.I.d, t.I.list, t.I.count, xPow, t.I.lo);
-    QuelmarH2OMath::Powers(y, t.J.d, t.J.list, t.J.count, yPow, t.J.lo);
+    QuelmarH2OMath::Powers(x, t.I.d, t.I.list, t.I.count, xPow, t.I.lo, t.I.lo, t.I.hi);
+    QuelmarH2OMath::Powers(y, t.J.d, t.J.list, t.J.count, yPow, t.J.lo, t.J.lo, t.J.hi);
     double sum = 0;
     for (int i = 0; i < Rows; ++i) sum += t.n[i] * xPow[t.I.at[i]] * yPow[t.J.at[i]];
     return sum;

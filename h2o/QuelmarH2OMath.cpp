@@ -1086,6 +1086,11 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
         first = j < first ? j : first;
         last = j > last ? j : last;
     }
+    Powers(x, d, exponents, count, out, lo, first, last);
+}
+
+void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, double* out, int lo, int first, int last)
+{
     const bool valid = d == 1   ? ValidInteger(first) && ValidInteger(last)
                        : d == 4 ? ValidQuarter(first) && ValidQuarter(last)
                                 : false;
@@ -1101,6 +1106,7 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
     }
     const bool negative = x < 0;
     const double ax = negative ? -x : x;
+    const u64 sign = negative ? u64(1) << 63 : 0;
 
     // x = base^d 2^(scale d): for d = 1 the base is m in [1, 2) and the
     // scale e; for d = 4 the base is the fourth root of z in [1, 16).
@@ -1240,6 +1246,7 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
             const bool exact = a.exact && b.exact && v.DroppedNothing();
             if (!(exact && RoundFixed64({v.t, v.s, true}, 0, r))) r = secondTier(j);
         }
-        out[j - lo] = negative && j % 2 != 0 ? -r : r;
+        // The sign of an odd power of a negative base, without a branch.
+        out[j - lo] = FromBits(Bits(r) ^ (sign & (0 - static_cast<u64>(j & 1))));
     }
 }

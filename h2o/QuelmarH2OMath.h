@@ -38,6 +38,10 @@ public:
     // PowQuarter gives (NaN for every exponent when one is outside their
     // ranges).
     static void Powers(double x, int d, const int* exponents, int count, double* out, int lo);
+    // The same for callers that keep a fixed set of exponents and know its
+    // range: first and last are the least and the greatest of the exponents
+    // and 0.
+    static void Powers(double x, int d, const int* exponents, int count, double* out, int lo, int first, int last);
 
     // The exact and multi-precision evaluations on their own (for the
     // tests): the same results as the functions above, without their fast

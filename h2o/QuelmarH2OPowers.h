@@ -27,6 +27,8 @@ public:
                 if (!used_[e - Lo]) {
                     used_[e - Lo] = true;
                     list_[count_++] = e;
+                    first_ = e < first_ ? e : first_;
+                    last_ = e > last_ ? e : last_;
                 }
             }
             return *this;
@@ -37,9 +39,10 @@ public:
         bool used_[kSize] = {};
         int list_[kSize] = {};
         int count_ = 0;
+        int first_ = 0, last_ = 0; // the least and greatest exponent and 0
     };
 
-    void Fill(double base, const ExponentSet& set) { QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo); }
+    void Fill(double base, const ExponentSet& set) { QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo, set.first_, set.last_); }
 
     // base^e for an exponent of the set given to the last Fill.
     double operator[](int e) const { return value_[e - Lo]; }
