@@ -1,6 +1,7 @@
 // The long comparison of the correctly rounded powers and logarithm with
-// MPFR: COUNT arguments per class (integer powers, quarter powers,
-// logarithm), drawn as in MathTest.cpp but from a seed of one's choice.
+// MPFR: COUNT arguments per class (integer powers, each by Pow and among the
+// powers of one base by Powers, quarter powers, logarithm), drawn as in
+// MathTest.cpp but from a seed of one's choice.
 // Prints the mismatches (at most 20 per class) and a summary; exits 1 on
 // any mismatch.
 //
@@ -58,7 +59,14 @@ int main(int argc, char** argv)
             const int n = a.Uniform(-64, 64);
             double x = Draw(a, i, n, 1);
             if (a.Next() & 1) x = -x;
-            Check("Pow", x, n, QuelmarH2OMath::Pow(x, n), mpfr.Pow(x, n, 1), integer);
+            const double expected = mpfr.Pow(x, n, 1);
+            Check("Pow", x, n, QuelmarH2OMath::Pow(x, n), expected, integer);
+            // The same power among the powers of one base (their own
+            // evaluation): with 58, -42, or both.
+            const int exponents[] = {n, 58, -42};
+            double out[3 * 129];
+            QuelmarH2OMath::Powers(x, 1, exponents, 1 + (n & 3) % 3, out, -129);
+            Check("Powers", x, n, out[n + 129], expected, integer);
         }
         std::printf("integer powers: %ld arguments, %ld mismatches\n", count, integer);
     }
