@@ -941,8 +941,8 @@ struct FixedProduct {
         // p is in [2^126, 2^128): shifted right by 64 when its top bit is
         // set, by 63 otherwise, without a branch on that bit (as good as
         // random).
-        : p(static_cast<U128>(a.t) * b.t), top(static_cast<u64>(p >> 127)), t(static_cast<u64>(p >> (63 + top))),
-          s(a.s + b.s + 63 + static_cast<long>(top))
+        : p(static_cast<U128>(a.t) * b.t), top(static_cast<u64>(p >> 127)),
+          t(top ? static_cast<u64>(p >> 64) : static_cast<u64>(p >> 63)), s(a.s + b.s + 63 + static_cast<long>(top))
     {
     }
     bool DroppedNothing() const { return (static_cast<u64>(p) & (~u64(0) >> (1 - top))) == 0; }
