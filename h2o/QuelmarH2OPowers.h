@@ -42,7 +42,10 @@ public:
         int first_ = 0, last_ = 0; // the least and greatest exponent and 0
     };
 
-    void Fill(double base, const ExponentSet& set) { QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo, set.first_, set.last_); }
+    void Fill(double base, const ExponentSet& set)
+    {
+        QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo, set.first_, set.last_);
+    }
 
     // base^e for an exponent of the set given to the last Fill.
     double operator[](int e) const { return value_[e - Lo]; }
