@@ -939,8 +939,8 @@ struct FixedProduct {
 
     FixedProduct(const Fixed64& a, const Fixed64& b)
         // p is in [2^126, 2^128): shifted right by 64 when its top bit is
-        // set, by 63 otherwise, without a branch on that bit (as good as
-        // random).
+        // set, by 63 otherwise (a choice between two shifts, which compilers
+        // make without a branch on that bit, as good as random).
         : p(static_cast<U128>(a.t) * b.t), top(static_cast<u64>(p >> 127)),
           t(top ? static_cast<u64>(p >> 64) : static_cast<u64>(p >> 63)), s(a.s + b.s + 63 + static_cast<long>(top))
     {
@@ -955,45 +955,20 @@ Fixed64 MulDown(const Fixed64& a, const Fixed64& b)
 }
 
 // The double nearest to the exact value v, given t 2^s <= v < (t + err) 2^s
-// (err = 0: v = t 2^s): decided unless the 11 bits below the 53 kept lie
-// within err below the halfway point (or on it, but for an exact value,
-// which is then rounded to even).
-inline bool RoundFixed64(const Fixed64& v, u64 err, double& out)
-{
-    // Bitwise operations on the conditions: which way a value rounds is as
-    // good as random, and a branch on it would be mispredicted half the time.
-    const u64 low = v.t & 0x7ff;
-    const bool above = low > 0x400;
-    if ((err != 0) & !above & (low + err > 0x400)) return false;
-    const bool tieToOdd = (err == 0) & (low == 0x400) & (((v.t >> 11) & 1) != 0);
-    u64 mant = (v.t >> 11) + static_cast<u64>(above | tieToOdd);
-    long exponent = v.s + 11 + 52; // of the leading bit
-    if (mant >> 53) {
-        mant >>= 1;
-        ++exponent;
-    }
-    const long biased = exponent + 1023;
-    if (biased >= 2047) {
-        out = kInf;
-        return true;
-    }
-    if (biased <= 0) return false; // subnormal result: decided elsewhere
-    out = FromBits((mant & kFracMask) | (u64(biased) << 52));
-    return true;
-}
-
-// RoundFixed64 for a value known only as t 2^s <= v < (t + err) 2^s with
-// err > 0, in fewer steps: undecided when the interval reaches the halfway
-// point; the carry of rounding up runs into the exponent field by itself.
-inline bool RoundFixed64Inexact(u64 t, long s, u64 err, double& out)
+// (err = 0: v = t 2^s; t in [2^63, 2^64)): decided unless the 11 bits below
+// the 53 kept lie within err below the halfway point or on it (an exact
+// value on it is rounded to even). The carry of rounding up runs into the
+// exponent field by itself.
+inline bool RoundFixed64(u64 t, long s, u64 err, double& out)
 {
     // One unsigned comparison (0x400 - low wraps around above the halfway
-    // point): which way a value rounds is as good as random, and a branch
-    // on it would be mispredicted half the time.
+    // point) and bitwise operations: which way a value rounds is as good as
+    // random, and a branch on it would be mispredicted half the time.
     const u64 low = t & 0x7ff;
     if (0x400 - low < err) return false;
-    const u64 mant = (t >> 11) + static_cast<u64>(low > 0x400); // 2^52 to 2^53
-    const long biased = s + 63 + 1023;                           // of the leading bit of t
+    const bool tieToOdd = (err == 0) & (low == 0x400) & (((t >> 11) & 1) != 0);
+    const u64 mant = (t >> 11) + static_cast<u64>((low > 0x400) | tieToOdd); // 2^52 to 2^53
+    const long biased = s + 63 + 1023;                                         // of the leading bit of t
     if (biased >= 2047) {
         out = kInf;
         return true;
@@ -1242,9 +1217,9 @@ void QuelmarH2OMath::Powers(double x, int d, const int* exponents, int count, do
         const u64 truncations = up ? k - 1 : 2 * static_cast<u64>(k) - 1;
         const u64 err = static_cast<u64>((static_cast<U128>(v.t) * truncations) >> 63) + 2;
         double r;
-        if (!RoundFixed64Inexact(v.t, v.s, err, r)) {
+        if (!RoundFixed64(v.t, v.s, err, r)) {
             const bool exact = a.exact && b.exact && v.DroppedNothing();
-            if (!(exact && RoundFixed64({v.t, v.s, true}, 0, r))) r = secondTier(j);
+            if (!(exact && RoundFixed64(v.t, v.s, 0, r))) r = secondTier(j);
         }
         // The sign of an odd power of a negative base, without a branch.
         out[j - lo] = FromBits(Bits(r) ^ (sign & (0 - static_cast<u64>(j & 1))));
