@@ -239,6 +239,35 @@ TEST(Model, InputTextsThatAreNumbers)
     EXPECT_EQ(0u, rejected.message.find("extraction temperature 300 C is outside the supported range"));
 }
 
+// A condenser pressure an ulp below the inlet pressure (regression input
+// fuzz/regressions/model/condenser-an-ulp-below-inlet): limits mode
+// computes both saturation temperatures, as the Cogen object does, though
+// they need not come in order (the saturation equation evaluated in doubles
+// is not monotonic to the ulp); Calculate rejects every extraction
+// temperature, at either end of that range and inside the usual one, with
+// the range's message and nothing else set.
+TEST(Model, CondenserPressureAnUlpBelowTheInlet)
+{
+    cogen::Case c{400, 40, std::nextafter(40.0, 0.0), 120};
+    const cogen::Outcome limits = cogen::Evaluate(c, cogen::Mode::kLimits);
+    ASSERT_TRUE(limits.Computed()) << limits.message;
+    Cogen model;
+    std::tie(model.TUR_T, model.TUR_P, model.CDR_P) = std::make_tuple(c.tur_t, c.tur_p, c.cdr_p);
+    ASSERT_TRUE(model.Limits()) << model.Error;
+    EXPECT_SAME(model.CDR_TSAT, limits.cdr_tsat);
+    EXPECT_SAME(model.TUR_TSAT, limits.tur_tsat);
+    EXPECT_NEAR(250.35751912406556, limits.cdr_tsat, 1e-9);
+    EXPECT_NEAR(250.35751912406556, limits.tur_tsat, 1e-9);
+    for (const double stx : {limits.cdr_tsat, limits.tur_tsat, 120.0}) {
+        c.stx_t = stx;
+        const cogen::Outcome out = cogen::Evaluate(c);
+        EXPECT_EQ(cogen::Status::kRejected, out.status) << stx;
+        EXPECT_EQ(0u, out.message.find("extraction temperature ")) << out.message;
+        EXPECT_NE(std::string::npos, out.message.find("boundaries excluded")) << out.message;
+        ExpectNothingButTheMessage(out);
+    }
+}
+
 // The points of a sweep: lo + (hi - lo) k / (n + 1), strictly inside (lo, hi).
 TEST(Model, SweepTemperatures)
 {
