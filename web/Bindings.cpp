@@ -1,0 +1,368 @@
+#include "Bindings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Cogen.h"
+#include "Model.h"
+#include "Number.h"
+#include "QuelmarH2OPt.h"
+
+namespace {
+
+const double kKelvin = cogen::kKelvinAtZeroCelsius;
+const double kTriplePointK = 273.16;    // lowest temperature of the drawn saturation line
+const double kSaturationTopK = 623.15;  // highest: above it region 3, which the library does not cover
+const int kIsobarLiquidPoints = 40;     // temperatures of compressed water on an isobar
+const int kIsobarSteamPoints = 120;     // temperatures of superheated steam on an isobar
+
+std::string g_texts[cogen::kInputs];
+Cogen g_model; // the page's one model, as cogen has its one
+cogen::Outcome g_outcome;
+std::string g_error;
+int g_errorInput = -1;
+std::string g_number;
+std::vector<double> g_sweep;
+std::string g_csv;
+std::vector<double> g_curve;
+
+// The one call into the model: the inputs' texts, with STX_T replaced when
+// stx is given.
+cogen::Outcome Run(cogen::Mode mode, const std::string* stx = nullptr)
+{
+    cogen::Text texts[cogen::kInputs];
+    for (int i = 0; i < cogen::kInputs; ++i) {
+        const std::string& text = i == cogen::kStxT && stx != nullptr ? *stx : g_texts[i];
+        texts[i] = {text.c_str(), text.size()};
+    }
+    return cogen::Evaluate(texts, mode, g_model);
+}
+
+// The line cogen writes to standard error for an outcome, without its line
+// end; empty when computed.
+std::string ErrorLine(const cogen::Outcome& out)
+{
+    switch (out.status) {
+    case cogen::Status::kComputed: return "";
+    case cogen::Status::kNotANumber: return "error: argument " + out.message;
+    case cogen::Status::kRejected: break;
+    }
+    return "error: " + out.message;
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool Contains(const std::string& text, const char* piece) { return text.find(piece) != std::string::npos; }
+
+// The input that a message of the model concerns; -1 for the case as a
+// whole. The messages name what they are about: the conditions that are not
+// finite are the first of the three whose text is not a finite number.
+int MessageInput(const cogen::Outcome& out)
+{
+    if (out.status == cogen::Status::kComputed) return -1;
+    if (out.status == cogen::Status::kNotANumber) return out.input;
+    const std::string& m = out.message;
+    if (StartsWith(m, "turbine and condenser conditions must be finite")) {
+        for (int i = cogen::kTurT; i <= cogen::kCdrP; ++i) {
+            double value = 0;
+            if (ParseNumber(g_texts[i].c_str(), g_texts[i].size(), value) && !std::isfinite(value)) return i;
+        }
+        return cogen::kTurT;
+    }
+    if (StartsWith(m, "isentropic efficiency "))
+        return Contains(m, "to the condenser pressure") ? cogen::kEtaLp : cogen::kEtaHp;
+    if (StartsWith(m, "condenser pressure ") || StartsWith(m, "saturated liquid at the condenser pressure") ||
+        StartsWith(m, "expansion from extraction to condenser pressure"))
+        return cogen::kCdrP;
+    if (StartsWith(m, "turbine inlet pressure ")) return cogen::kTurP;
+    if (StartsWith(m, "turbine inlet ")) return cogen::kTurT; // steam not superheated, state not evaluated
+    if (StartsWith(m, "extraction ") || StartsWith(m, "saturated steam at the extraction temperature") ||
+        StartsWith(m, "saturated liquid at the extraction pressure") ||
+        StartsWith(m, "expansion from inlet to extraction pressure"))
+        return cogen::kStxT;
+    return -1; // the coefficients, and any message not known here
+}
+
+// The temperature as cogen-sweep writes it in its CSV and passes it to the
+// model: printf's %.{p}g with the fewest significant digits p, at least those
+// of the integer digits, that read back as the same double.
+std::string TemperatureText(double t)
+{
+    char text[64];
+    int digits = 17;
+    if (std::isfinite(t) && std::fabs(t) < 1e15) {
+        digits = 1; // the integer digits
+        for (long long whole = static_cast<long long>(std::fabs(t)); whole >= 10; whole /= 10) ++digits;
+        for (; digits < 17; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, t);
+            if (std::strtod(text, nullptr) == t) break;
+        }
+    }
+    std::snprintf(text, sizeof text, "%.*g", digits, t);
+    return text;
+}
+
+std::string Shortest(double value)
+{
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
+
+// Python's repr of a float: the shortest digits that read back, in fixed
+// notation with at least one decimal ("540.0") where the decimal exponent is
+// from -4 to 15, else in exponent notation ("1e-05", "1.5e+16").
+std::string PythonRepr(double value)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
+    // The digits and exponent of the shortest text (of the values a table
+    // heading shows, far below 1e16, where its integers are the shortest too).
+    const std::string text = Shortest(std::fabs(value));
+    std::string digits;
+    int exponent = 0; // of the first significant digit
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const std::size_t whole = point == std::string::npos ? mantissa.size() : point;
+    for (char c : mantissa)
+        if (c != '.') digits += c;
+    const std::size_t first = digits.find_first_not_of('0');
+    exponent = static_cast<int>(whole) - 1 - static_cast<int>(first);
+    digits = digits.substr(first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (e != std::string::npos) exponent += std::atoi(text.c_str() + e + 1);
+
+    std::string out = value < 0 ? "-" : "";
+    const int n = static_cast<int>(digits.size());
+    if (exponent < -4 || exponent >= 16) {
+        out += digits.substr(0, 1);
+        if (n > 1) out += "." + digits.substr(1);
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return out + tail;
+    }
+    if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    if (n <= exponent + 1) return out + digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0') + ".0";
+    return out + digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+           digits.substr(static_cast<std::size_t>(exponent + 1));
+}
+
+// numpy's linspace: start + i * step, the last point stop itself when
+// endpoint.
+std::vector<double> Linspace(double start, double stop, int n, bool endpoint)
+{
+    std::vector<double> t;
+    if (n < 2) return n == 1 ? std::vector<double>{start} : t;
+    const double step = (stop - start) / (endpoint ? n - 1 : n);
+    for (int i = 0; i < n; ++i) t.push_back(i * step + start);
+    if (endpoint && n > 1) t.back() = stop;
+    return t;
+}
+
+void AddRow(std::initializer_list<double> values) { g_curve.insert(g_curve.end(), values); }
+
+// Saturated liquid and vapour at n temperatures evenly from the triple point
+// to 623.15 K (SI units), kept for the last n asked for: the saturation line
+// and every line of constant quality are drawn from the same points.
+struct SaturationRow {
+    double t, liquid_s, liquid_h, vapour_s, vapour_h;
+};
+
+const std::vector<SaturationRow>& Saturation(int n)
+{
+    static std::vector<SaturationRow> rows;
+    static int computed = -1;
+    if (n == computed) return rows;
+    rows.clear();
+    QuelmarH2OPt liquid, vapour;
+    for (const double t : Linspace(kTriplePointK, kSaturationTopK, n, true)) {
+        if (!liquid.Set_TX(t, 0) || !vapour.Set_TX(t, 1)) continue;
+        rows.push_back({t, liquid.S, liquid.H, vapour.S, vapour.H});
+    }
+    computed = n;
+    return rows;
+}
+
+} // namespace
+
+extern "C" {
+
+char* cogen_web_input(int input, int size)
+{
+    if (input < 0 || input >= cogen::kInputs || size < 0) return nullptr;
+    g_texts[input].assign(static_cast<std::size_t>(size), '\0');
+    return &g_texts[input][0];
+}
+
+int cogen_web_evaluate(int mode)
+{
+    g_outcome = Run(mode == 1 ? cogen::Mode::kLimits : cogen::Mode::kCalculate);
+    g_error = ErrorLine(g_outcome);
+    g_errorInput = MessageInput(g_outcome);
+    return static_cast<int>(g_outcome.status);
+}
+
+double cogen_web_result(int quantity)
+{
+    const cogen::Outcome& o = g_outcome;
+    const double inlet = o.states[cogen::kInlet].h, extraction = o.states[cogen::kExtraction].h;
+    switch (quantity) {
+    case 0: return o.a;
+    case 1: return o.b;
+    case 2: return o.cdr_tsat;
+    case 3: return o.tur_tsat;
+    case 4: return cogen::Bar(o.stx_p);
+    case 5: return (inlet - extraction) / 1000;
+    case 6: return (extraction - o.states[cogen::kCondenser].h) / 1000;
+    case 7: return (extraction - o.states[cogen::kExtractionLiquid].h) / 1000;
+    default: return cogen::Outcome::kNone;
+    }
+}
+
+double cogen_web_state(int state, int field)
+{
+    if (state < 0 || state >= cogen::kStates) return cogen::Outcome::kNone;
+    const cogen::State& s = g_outcome.states[state];
+    switch (field) {
+    case 0: return cogen::Celsius(s.T);
+    case 1: return cogen::Bar(s.p);
+    case 2: return s.h / 1000;
+    case 3: return s.s / 1000;
+    case 4: return s.x;
+    case 5: return s.p;
+    default: return cogen::Outcome::kNone;
+    }
+}
+
+double cogen_web_value(int input)
+{
+    double value = cogen::Outcome::kNone;
+    if (input < 0 || input >= cogen::kInputs) return value;
+    const std::string& text = g_texts[input];
+    if (!ParseNumber(text.c_str(), text.size(), value)) return cogen::Outcome::kNone;
+    return value;
+}
+
+double cogen_web_default_efficiency() { return cogen::kDefaultEfficiency; }
+
+const char* cogen_web_error() { return g_error.c_str(); }
+
+int cogen_web_error_size() { return static_cast<int>(g_error.size()); }
+
+int cogen_web_error_input() { return g_errorInput; }
+
+const char* cogen_web_format(double value, int style, int precision)
+{
+    char text[512];
+    switch (style) {
+    case 0: std::snprintf(text, sizeof text, "%.*g", precision, value); break;
+    case 1: std::snprintf(text, sizeof text, "%.*f", std::min(precision, 100), value); break;
+    case 2: g_number = Shortest(value); return g_number.c_str();
+    case 3:
+        std::snprintf(text, sizeof text, "%g", value);
+        if (!(std::strtod(text, nullptr) == value)) {
+            g_number = PythonRepr(value);
+            return g_number.c_str();
+        }
+        break;
+    default: text[0] = '\0';
+    }
+    g_number = text;
+    return g_number.c_str();
+}
+
+int cogen_web_sweep(int points)
+{
+    g_sweep.clear();
+    g_csv.clear();
+    const cogen::Outcome limits = Run(cogen::Mode::kLimits);
+    if (!limits.Computed()) return -1;
+    g_csv = "stx_t_c,a,b\n";
+    char number[32];
+    for (const double t : cogen::SweepTemperatures(limits.cdr_tsat, limits.tur_tsat, std::max(points, 0))) {
+        const std::string temperature = TemperatureText(t);
+        const cogen::Outcome point = Run(cogen::Mode::kCalculate, &temperature);
+        if (!point.Computed()) continue;
+        g_sweep.insert(g_sweep.end(), {t, point.a, point.b});
+        g_csv += temperature;
+        std::snprintf(number, sizeof number, ",%g", point.a);
+        g_csv += number;
+        std::snprintf(number, sizeof number, ",%g\n", point.b);
+        g_csv += number;
+    }
+    return static_cast<int>(g_sweep.size() / 3);
+}
+
+const double* cogen_web_sweep_rows() { return g_sweep.data(); }
+
+const char* cogen_web_sweep_csv() { return g_csv.c_str(); }
+
+int cogen_web_saturation(int n)
+{
+    const std::vector<SaturationRow>& rows = Saturation(n);
+    g_curve.clear();
+    for (const SaturationRow& r : rows)
+        AddRow({r.t - kKelvin, r.liquid_s / 1000, r.liquid_h / 1000, r.vapour_s / 1000, r.vapour_h / 1000});
+    return static_cast<int>(rows.size());
+}
+
+int cogen_web_quality(int n, double x)
+{
+    const std::vector<SaturationRow>& rows = Saturation(n);
+    g_curve.clear();
+    for (const SaturationRow& r : rows)
+        AddRow({r.t - kKelvin, (r.liquid_s + x * (r.vapour_s - r.liquid_s)) / 1000,
+                (r.liquid_h + x * (r.vapour_h - r.liquid_h)) / 1000});
+    return static_cast<int>(rows.size());
+}
+
+int cogen_web_isobar(double p, double t_max_c, double s_max, double extra_t_c)
+{
+    const double t_max_k = t_max_c + kKelvin, extra_t_k = extra_t_c + kKelvin;
+    g_curve.clear();
+    QuelmarH2OPt point;
+    if (!point.Set_PX(p, 0)) return 0;
+    const double t_sat = point.T;
+    int rows = 0;
+    if (t_sat > kTriplePointK) {
+        for (const double t : Linspace(kTriplePointK, t_sat, kIsobarLiquidPoints, false)) {
+            if (!point.Set_TP(t, p)) continue;
+            AddRow({t - kKelvin, point.S / 1000, point.H / 1000});
+            ++rows;
+        }
+    }
+    for (const double x : {0.0, 1.0}) {
+        if (!point.Set_PX(p, x)) continue;
+        AddRow({point.T - kKelvin, point.S / 1000, point.H / 1000});
+        ++rows;
+    }
+    std::vector<double> steam = Linspace(t_sat, t_max_k, kIsobarSteamPoints + 1, true);
+    steam.erase(steam.begin());
+    if (t_sat < extra_t_k && extra_t_k <= t_max_k) steam.push_back(extra_t_k);
+    std::sort(steam.begin(), steam.end());
+    steam.erase(std::unique(steam.begin(), steam.end()), steam.end());
+    for (const double t : steam) {
+        if (!point.Set_TP(t, p)) continue;
+        AddRow({t - kKelvin, point.S / 1000, point.H / 1000});
+        ++rows;
+        if (point.S / 1000 > s_max) break;
+    }
+    return rows;
+}
+
+const double* cogen_web_curve() { return g_curve.data(); }
+
+const char* cogen_web_version() { return cogen::Version(); }
+
+} // extern "C"
