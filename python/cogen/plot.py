@@ -55,7 +55,10 @@ __all__ = [
     "ExpansionData",
     "SweepData",
     "STATE_LABELS",
+    "SATURATION_T_MIN",
     "SATURATION_T_MAX",
+    "KELVIN",
+    "PASCAL",
     "QUALITIES",
     "MAX_MARKED_POINTS",
     "expansion_data",
@@ -986,3 +989,9 @@ def sweep(
         [f"{data.stx_t.size} of {n} points in the admissible range ({lo:.6g}, {hi:.6g}) °C"],
     ], "; ", fig.bbox.width - 4 * _GAP * fig.dpi / 72, fig.canvas.get_renderer())
     return fig
+
+
+def __dir__() -> List[str]:
+    """The public names only: what the module imports for its own use
+    (numpy, matplotlib's classes, typing) stays out of dir() and completion."""
+    return sorted(set(__all__) | {n for n in globals() if n.startswith("__")})

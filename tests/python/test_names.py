@@ -6,7 +6,7 @@ import types
 
 import pytest
 
-MODULES = ["cogen", "cogen.h2o", "cogen.report"]
+MODULES = ["cogen", "cogen.h2o", "cogen.report", "cogen.plot"]
 
 
 @pytest.mark.parametrize("name", MODULES)
