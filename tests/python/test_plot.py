@@ -1,6 +1,7 @@
 """cogen.plot: every coordinate drawn is a state of the case or a value of
 the property library, and the figures are drawn without a display."""
 import doctest
+import importlib
 import io
 import os
 import subprocess
@@ -345,5 +346,5 @@ def test_sweep_leaves_out_rejected_points_and_reports_bad_input():
 
 @pytest.mark.parametrize("module", ["cogen.plot", "cogen.report"])
 def test_docstring_examples(module):
-    result = doctest.testmod(sys.modules[module], optionflags=doctest.ELLIPSIS, verbose=False, report=True)
+    result = doctest.testmod(importlib.import_module(module), optionflags=doctest.ELLIPSIS, verbose=False, report=True)
     assert result.attempted >= 3 and result.failed == 0
