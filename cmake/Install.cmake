@@ -26,6 +26,12 @@
 # (lib/ is CMAKE_INSTALL_LIBDIR from GNUInstallDirs.) The installed tree is
 # relocatable: the CMake package and cogen.pc find the prefix from their own
 # location, so a prefix may be moved or staged with DESTDIR.
+# On Debian the libraries, the CMake package and cogen.pc go into the
+# multiarch directory lib/<triplet> under any prefix (GNUInstallDirs chooses
+# it for /usr only); CMake and pkg-config look there, cross builds too.
+if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
+  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 

@@ -87,16 +87,17 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME cogen)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libcogen-dev)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-cogen)
 
-# Each package's /usr/share/doc/PACKAGE/ (in the packages only, not in a
-# plain cmake --install).
+# Each package's /usr/share/doc/PACKAGE/ and lintian overrides (with their
+# reasons beside them, in cmake/debian/PACKAGE.lintian-overrides): in the
+# packages only, not in a plain cmake --install.
 foreach(component IN LISTS components)
   string(TOUPPER "${component}" upper)
+  set(package "${CPACK_DEBIAN_${upper}_PACKAGE_NAME}")
   install(FILES "${PROJECT_SOURCE_DIR}/cmake/debian/copyright" "${package_doc}/changelog.Debian.gz"
-    DESTINATION "share/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}" COMPONENT ${component} EXCLUDE_FROM_ALL)
+    DESTINATION "share/doc/${package}" COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES "${PROJECT_SOURCE_DIR}/cmake/debian/${package}.lintian-overrides"
+    DESTINATION share/lintian/overrides RENAME "${package}" COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
-# The reasons for the one lintian override are in the file itself.
-install(FILES "${PROJECT_SOURCE_DIR}/cmake/debian/cogen/lintian-overrides"
-  DESTINATION share/lintian/overrides RENAME cogen COMPONENT tools EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cogen)
@@ -134,10 +135,9 @@ comes from the project's own IAPWS-IF97 library, built from correctly
 rounded arithmetic, so a result is the same to the last bit everywhere.
 
 This package holds the programs and their manual pages:
- cogen        one case from the command line;
- cogen-batch  many cases from a CSV file, over all CPUs;
- cogen-sweep  a and b across the admissible extraction temperatures, as
-              CSV and, with gnuplot, as a plot.")
+ cogen        one case from the command line
+ cogen-batch  many cases from a CSV file, over all CPUs
+ cogen-sweep  a and b over the extraction temperatures, as CSV or a plot")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DESCRIPTION
@@ -153,9 +153,13 @@ pkg-config file cogen.")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 # The extension is built for this python3 only (its ABI tag is in its name).
-math(EXPR next_minor "${Python_VERSION_MINOR} + 1")
+get_property(python_version GLOBAL PROPERTY COGEN_PYTHON_VERSION)
+string(REGEX REPLACE "^([0-9]+)\\.([0-9]+).*" "\\1;\\2" python_version "${python_version}")
+list(GET python_version 0 python_major)
+list(GET python_version 1 python_minor)
+math(EXPR next_minor "${python_minor} + 1")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-  "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~), python3 (<< ${Python_VERSION_MAJOR}.${next_minor}), python3-numpy, python3-matplotlib")
+  "python3 (>= ${python_major}.${python_minor}~), python3 (<< ${python_major}.${next_minor}), python3-numpy, python3-matplotlib")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
   "${PROJECT_SOURCE_DIR}/cmake/debian/python3-cogen/postinst;${PROJECT_SOURCE_DIR}/cmake/debian/python3-cogen/prerm")
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION
