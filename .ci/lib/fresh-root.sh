@@ -85,6 +85,15 @@ fresh_root_bind()
     mount -o remount,bind,ro "$fresh_root_dir$2"
 }
 
+# fresh_root_share_apt_cache: the root's apt uses this machine's package
+# cache (/var/cache/apt/archives), so that what CI installed here already is
+# not downloaded again; apt checks each file against the root's own lists.
+fresh_root_share_apt_cache()
+{
+    mount --bind /var/cache/apt/archives "$fresh_root_dir/var/cache/apt/archives"
+    fresh_root_mounts+=("$fresh_root_dir/var/cache/apt/archives")
+}
+
 in_root()
 {
     chroot "$fresh_root_dir" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
