@@ -31,12 +31,17 @@
 
 namespace {
 
+// The programs under test (COGEN_EXECUTABLE and COGEN_BATCH_EXECUTABLE in the environment name
+// installed ones instead of this build's).
+const char* const kCogen = ProgramUnderTest("COGEN_EXECUTABLE", COGEN_EXECUTABLE);
+const char* const kCogenBatch = ProgramUnderTest("COGEN_BATCH_EXECUTABLE", COGEN_BATCH_EXECUTABLE);
+
 Outcome Batch(const std::vector<std::string>& args, const std::string& input, const char* stdoutPath = nullptr)
 {
-    return Run(COGEN_BATCH_EXECUTABLE, "cogen-batch", args, input, stdoutPath);
+    return Run(kCogenBatch, "cogen-batch", args, input, stdoutPath);
 }
 
-Outcome Cogen1(const std::vector<std::string>& args) { return Run(COGEN_EXECUTABLE, "cogen", args, ""); }
+Outcome Cogen1(const std::vector<std::string>& args) { return Run(kCogen, "cogen", args, ""); }
 
 // RFC 4180 records, written independently of the program's reader, with
 // the fields separated by `delimiter`. Strict: the test fails on what RFC
@@ -800,7 +805,7 @@ TEST(Batch, RowsOfALiveFeedComeOutWhileItIsOpen)
     };
 
     for (const char* threads : {"1", "2"}) {
-        RunningProgram p(COGEN_BATCH_EXECUTABLE, "cogen-batch", {"--threads", threads});
+        RunningProgram p(kCogenBatch, "cogen-batch", {"--threads", threads});
         ASSERT_TRUE(p.Started());
         p.Write(header + rowsFrom(0, 3));
         ASSERT_EQ(upTo(3), p.ReadUntil(upTo(3).size(), kSeconds)) << threads << " threads: the first 3 rows";
@@ -857,13 +862,13 @@ TEST(Batch, OutOfMemoryEndsTheRunCleanly)
     ASSERT_GE(fd, 0);
     RunOptions options;
     options.inputFd = fd;
-    const Outcome whole = ::Run(COGEN_BATCH_EXECUTABLE, "cogen-batch", {"--threads", "64"}, options);
+    const Outcome whole = ::Run(kCogenBatch, "cogen-batch", {"--threads", "64"}, options);
     ASSERT_EQ(0, whole.status);
     int outOfMemory = 0;
     for (const std::size_t mb : {8, 12, 16, 20, 24, 28, 32, 40, 48, 64}) {
         lseek(fd, 0, SEEK_SET);
         options.addressSpaceBytes = mb << 20;
-        const Outcome o = ::Run(COGEN_BATCH_EXECUTABLE, "cogen-batch", {"--threads", "64"}, options);
+        const Outcome o = ::Run(kCogenBatch, "cogen-batch", {"--threads", "64"}, options);
         const std::string where = std::to_string(mb) + " MB";
         if (o.status == 0) {
             EXPECT_EQ("", o.err) << where;
@@ -913,7 +918,7 @@ TEST(Batch, MemoryDoesNotGrowWithThreads)
     RunOptions options;
     options.inputFd = fd;
     options.stdoutPath = outPath;
-    const Outcome o = ::Run(COGEN_BATCH_EXECUTABLE, "cogen-batch", {"--threads", "256"}, options);
+    const Outcome o = ::Run(kCogenBatch, "cogen-batch", {"--threads", "256"}, options);
     EXPECT_EQ(0, o.status);
     EXPECT_EQ("", o.err);
     EXPECT_EQ(size, lseek(outFd, 0, SEEK_END));

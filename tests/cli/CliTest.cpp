@@ -19,10 +19,14 @@
 
 namespace {
 
+// The programs under test (COGEN_EXECUTABLE in the environment name
+// installed ones instead of this build's).
+const char* const kCogen = ProgramUnderTest("COGEN_EXECUTABLE", COGEN_EXECUTABLE);
+
 // Run the executable with argv = {"cogen", args...}.
 Outcome RunCogen(const std::vector<std::string>& args, const char* stdoutPath = nullptr)
 {
-    return Run(COGEN_EXECUTABLE, "cogen", args, "", stdoutPath);
+    return Run(kCogen, "cogen", args, "", stdoutPath);
 }
 
 const std::string kUsage = "usage: cogen TUR_T TUR_P CDR_P STX_T\n"

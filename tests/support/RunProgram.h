@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,15 @@ struct Outcome {
     int status;              // the exit status; -1 when a signal ended the program
     long peakResidentKb = 0; // the program's peak resident memory, kB
 };
+
+// The program under test: the one the environment variable names when it is
+// set (an installed program, as .ci/steps/75-packages runs these tests
+// against /usr/bin), else the one this build made.
+inline const char* ProgramUnderTest(const char* variable, const char* built)
+{
+    const char* named = std::getenv(variable);
+    return named != nullptr && *named != '\0' ? named : built;
+}
 
 // Everything from the start of a file descriptor; closes it.
 inline std::string ReadAll(int fd)
