@@ -149,6 +149,40 @@ Result ByRefinement(int region, double p, double y)
     return {Status::kOk, FromProperties(q, region == 1 ? Region::k1 : Region::k2)};
 }
 
+// Below the triple point's pressure region 2 reaches to 0 Pa, far beyond
+// the range where its backward equations start the refinement within 5 K:
+// there the temperature is bisected on the forward equation between
+// 273.15 K and 1073.15 K, until the property lies within 1e-9 of its
+// target or the bracket is two neighbouring doubles (then the nearer end,
+// the lower on a tie), as the refinement of regions 1 and 2 ends.
+template <class Property>
+Result LowPressure(double p, double y)
+{
+    auto miss = [&](double T) { return Property::Of(QuelmarH2OPropertiesTP(2, T, p)) - y; };
+    double lo = kTLow, hi = kTHigh, dLo = miss(lo), dHi = miss(hi);
+    if (!(dLo <= 0 && dHi >= 0)) return Refuse(Status::kOutOfRange);
+    double T = std::fabs(dLo) <= std::fabs(dHi) ? lo : hi;
+    if (!(std::fabs(dLo) < 1e-9 || std::fabs(dHi) < 1e-9)) {
+        for (;;) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi) {
+                T = std::fabs(dLo) <= std::fabs(dHi) ? lo : hi;
+                break;
+            }
+            const double d = miss(mid);
+            if (std::fabs(d) < 1e-9) {
+                T = mid;
+                break;
+            }
+            if (d < 0)
+                lo = mid, dLo = d;
+            else
+                hi = mid, dHi = d;
+        }
+    }
+    return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
+}
+
 // Wet steam at p with y between the saturated phases' values.
 template <class Property>
 Result WetByProperty(double p, double y, bool region3)
@@ -181,11 +215,7 @@ Result ByProperty(double p, double y)
     if (!(p > 0 && p <= kPHigh) || !std::isfinite(y)) return Refuse(Status::kOutOfRange);
     const double yHigh2 = Property::Of(QuelmarH2OPropertiesTP(2, kTHigh, p));
     if (y > yHigh2) return HighTemperature<Property>(p, y);
-    if (p < PsatLow()) {
-        // Below the triple point's pressure only steam: region 2 from 273.15 K.
-        if (y < Property::Of(QuelmarH2OPropertiesTP(2, kTLow, p))) return Refuse(Status::kOutOfRange);
-        return ByRefinement<Property, QuelmarH2OFluidRegion2>(2, p, y);
-    }
+    if (p < PsatLow()) return LowPressure<Property>(p, y); // only steam: region 2 from 273.15 K
     switch (Property::Index(y, p)) {
     case 1: return ByRefinement<Property, QuelmarH2OFluidRegion1>(1, p, y);
     case 2: return ByRefinement<Property, QuelmarH2OFluidRegion2>(2, p, y);
