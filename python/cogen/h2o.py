@@ -16,15 +16,25 @@ interpreter lock released). A single state that IF97 does not give raises
 :class:`ModelError` with the reason; in arrays such elements are NaN and
 their ``status`` says why.
 
-The earlier functions stay, with the names of the C++ classes:
+The earlier functions stay as aliases, with the names of the C++ classes
+and their results unchanged. They cover regions 1, 2 and 4 up to 623.15 K,
+and the element-wise ones report no status: :func:`P_TX` and :func:`T_PX`
+hold their input to the saturation line without a word (``T_PX(3e7, 0)``
+is 647.0959999988119 K, although 30 MPa lies above the line), and the
+wet-steam functions take any quality and, above 623.15 K, extrapolate
+regions 1 and 2. Prefer the functions above, which say why a state has no
+answer:
 
 - :func:`state`: a state point from one of the pairs (T, P), (H, P),
-  (S, P), (T, X), (P, X).
+  (S, P), (T, X), (P, X) (:func:`state_tp` and the like);
 - Region 4, element by element over broadcast arrays: :func:`P_TX`
-  (saturation pressure), :func:`T_PX` (saturation temperature) and the
+  (saturation pressure; :func:`saturation_pressure`), :func:`T_PX`
+  (saturation temperature; :func:`saturation_temperature`) and the
   wet-steam properties :func:`V_TX`, :func:`H_TX`, :func:`S_TX`,
-  :func:`V_PX`, :func:`H_PX`, :func:`S_PX`.
-- The region of a point: :func:`R_TP`, :func:`R_HP`, :func:`R_SP`.
+  :func:`V_PX`, :func:`H_PX`, :func:`S_PX` (:func:`saturated_t`,
+  :func:`saturated_p`);
+- The region of a point: :func:`R_TP`, :func:`R_HP`, :func:`R_SP` (the
+  ``region`` of :func:`state_tp`, :func:`state_ph`, :func:`state_ps`).
 
 The names are those of the C++ library: the property computed, then the
 pair it is computed from. The element-wise functions compute large arrays
@@ -127,6 +137,11 @@ def state(
         Not exactly one of the pairs given, or a value that is not a real
         number.
 
+    See Also
+    --------
+    state_tp, state_ph, state_ps, saturated_t, saturated_p : every region of
+        IF97 and every property, with the reason when there is no state.
+
     Examples
     --------
     >>> state(P=1e5, X=1).T
@@ -188,13 +203,18 @@ def P_TX(T: _Any, X: _Any) -> _Any:
     Parameters
     ----------
     T : array_like
-        Temperature, K; held to [273.15 K, 647.096 K].
+        Temperature, K; held to [273.15 K, 647.096 K] without a word.
     X : array_like
         Steam quality; does not change the result (the library's signature).
 
     Returns
     -------
     float or ndarray of float64
+
+    See Also
+    --------
+    saturation_pressure : the same equation, without the X, raising (or NaN)
+        for a temperature off the saturation line.
 
     Examples
     --------
@@ -210,7 +230,7 @@ def T_PX(P: _Any, X: _Any) -> _Any:
     Parameters
     ----------
     P : array_like
-        Pressure, Pa; held to [611.212677 Pa, 22.064 MPa].
+        Pressure, Pa; held to [611.212677 Pa, 22.064 MPa] without a word.
     X : array_like
         Steam quality; does not change the result (the library's signature).
 
@@ -218,22 +238,33 @@ def T_PX(P: _Any, X: _Any) -> _Any:
     -------
     float or ndarray of float64
 
+    See Also
+    --------
+    saturation_temperature : the same equation, without the X, raising (or
+        NaN) for a pressure off the saturation line.
+
     Examples
     --------
     >>> T_PX([1e5, 1e6], 0)
     array([372.75591861, 453.03563239])
+    >>> T_PX(3e7, 0)  # above the line: the top of the line
+    647.0959999988119
+    >>> saturation_temperature([3e7])
+    array([nan])
     """
     return _core.T_PX(_element_wise("P", P), _element_wise("X", X))
 
 
 def _wet_doc(quantity: str, unit: str, given: str, example: str) -> str:
     name, given_unit = ("Temperature", "K") if given == "T" else ("Pressure", "Pa")
+    instead = "saturated_t" if given == "T" else "saturated_p"
     return f"""{quantity} of wet steam, {unit}: the lever rule between saturated liquid and vapour.
 
     Parameters
     ----------
     {given} : array_like
-        {name} on the saturation line, {given_unit}.
+        {name} on the saturation line, {given_unit}; above 623.15 K (16.53 MPa)
+        the result extrapolates regions 1 and 2, without a word.
     X : array_like
         Steam quality, 0 (saturated liquid) to 1 (saturated vapour); not
         checked (values outside extrapolate the lever rule).
@@ -241,6 +272,11 @@ def _wet_doc(quantity: str, unit: str, given: str, example: str) -> str:
     Returns
     -------
     float or ndarray of float64
+
+    See Also
+    --------
+    {instead} : every property of wet steam up to the critical point, with
+        the quality checked and the reason when there is no state.
 
     Examples
     --------
@@ -282,6 +318,7 @@ S_PX.__doc__ = _wet_doc("Specific entropy", "J/(kg K)", "P", "S_PX(1e5, 1)\n    
 
 def _region_doc(given: str, description: str, example: str) -> str:
     wet = " (never from T and P)" if given == "T" else ""
+    instead = {"T": "state_tp", "H": "state_ph", "S": "state_ps"}[given]
     return f"""The IAPWS-IF97 region of the point ({given}, P).
 
     Parameters
@@ -297,6 +334,10 @@ def _region_doc(given: str, description: str, example: str) -> str:
         1, 2 or 3 for the IF97 region, 4 for wet steam{wet}, 0 outside
         273.15 K to 1073.15 K, below the saturation pressure at 273.15 K or
         above 100 MPa, and for NaN.
+
+    See Also
+    --------
+    {instead} : the state with its ``region`` (1 to 5) and a status.
 
     Examples
     --------
