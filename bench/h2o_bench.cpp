@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Cogen.h"
+#include "IF97.h"
 #include "Model.h"
 #include "QuelmarH2OComex.h"
 #include "QuelmarH2OFluidRegion1.h"
@@ -364,3 +365,26 @@ BENCHMARK_CAPTURE(AllProperties, region1, 1, 450, 5e6);
 BENCHMARK_CAPTURE(AllProperties, region2, 2, 700, 5e6);
 
 } // namespace
+
+// The IF97 API, per state: (T, p) in regions 1, 2, 3 and 5, and (p, h) in
+// region 3, each over a few states of the region (T varied by a few
+// microkelvin per call, so that no memo of a recent state answers).
+template <class F>
+void StatePerCall(benchmark::State& state, F f)
+{
+    double dT = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f(dT));
+        dT = dT > 1e-3 ? 0 : dT + 1e-6;
+    }
+}
+void IF97Region1TP(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromTP(400 + d, 10e6).state.h; }); }
+void IF97Region2TP(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromTP(700 + d, 10e6).state.h; }); }
+void IF97Region3TP(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromTP(650 + d, 25e6).state.h; }); }
+void IF97Region3PH(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromPH(25e6, 1.9e6 + 1e3 * d).state.T; }); }
+void IF97Region5TP(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromTP(1500 + d, 10e6).state.h; }); }
+BENCHMARK(IF97Region1TP);
+BENCHMARK(IF97Region2TP);
+BENCHMARK(IF97Region3TP);
+BENCHMARK(IF97Region3PH);
+BENCHMARK(IF97Region5TP);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Cogen.h"
+#include "IF97.h"
 #include "Model.h"
 #include "Number.h"
 #include "QuelmarH2OPt.h"
@@ -18,7 +19,7 @@ namespace {
 
 const double kKelvin = cogen::kKelvinAtZeroCelsius;
 const double kTriplePointK = 273.16;    // lowest temperature of the drawn saturation line
-const double kSaturationTopK = 623.15;  // highest: above it region 3, which the library does not cover
+const double kCriticalK = 647.096;      // highest: the critical point
 const int kIsobarLiquidPoints = 40;     // temperatures of compressed water on an isobar
 const int kIsobarSteamPoints = 120;     // temperatures of superheated steam on an isobar
 
@@ -172,9 +173,27 @@ std::vector<double> Linspace(double start, double stop, int n, bool endpoint)
 
 void AddRow(std::initializer_list<double> values) { g_curve.insert(g_curve.end(), values); }
 
-// Saturated liquid and vapour at n temperatures evenly from the triple point
-// to 623.15 K (SI units), kept for the last n asked for: the saturation line
-// and every line of constant quality are drawn from the same points.
+// n temperatures from the triple point to the critical point, even in the
+// square root of the distance from the critical point (where h and s of the
+// two phases meet as that root), so that the points lie evenly along the
+// line up to its top: the temperatures of cogen.plot's saturation line.
+std::vector<double> SaturationTemperatures(int n)
+{
+    std::vector<double> t;
+    for (const double u : Linspace(0.0, 1.0, n, true)) {
+        const double w = 1 - u;
+        t.push_back(kCriticalK - (kCriticalK - kTriplePointK) * (w * w));
+    }
+    if (!t.empty()) {
+        t.front() = kTriplePointK;
+        t.back() = kCriticalK;
+    }
+    return t;
+}
+
+// Saturated liquid and vapour at those temperatures (SI units), kept for the
+// last n asked for: the saturation line and every line of constant quality
+// are drawn from the same points.
 struct SaturationRow {
     double t, liquid_s, liquid_h, vapour_s, vapour_h;
 };
@@ -185,10 +204,10 @@ const std::vector<SaturationRow>& Saturation(int n)
     static int computed = -1;
     if (n == computed) return rows;
     rows.clear();
-    QuelmarH2OPt liquid, vapour;
-    for (const double t : Linspace(kTriplePointK, kSaturationTopK, n, true)) {
-        if (!liquid.Set_TX(t, 0) || !vapour.Set_TX(t, 1)) continue;
-        rows.push_back({t, liquid.S, liquid.H, vapour.S, vapour.H});
+    for (const double t : SaturationTemperatures(n)) {
+        const if97::Result liquid = if97::SaturatedFromT(t, 0), vapour = if97::SaturatedFromT(t, 1);
+        if (!liquid || !vapour) continue;
+        rows.push_back({t, liquid.state.s, liquid.state.h, vapour.state.s, vapour.state.h});
     }
     computed = n;
     return rows;

@@ -80,9 +80,10 @@ COGEN_WEB_EXPORT const char* cogen_web_sweep_csv();
 
 // Curves of the diagrams, in display units, as rows of doubles in the
 // buffer of cogen_web_curve; each returns its number of rows.
-//   saturation: n saturation temperatures evenly from 273.16 K to 623.15 K,
-//     rows of T (C), s' and h' of the liquid, s'' and h'' of the vapour
-//     (kJ/(kg K), kJ/kg);
+//   saturation: n saturation temperatures from 273.16 K to the critical
+//     point 647.096 K, even in the square root of the distance from it (as
+//     cogen.plot's), rows of T (C), s' and h' of the liquid, s'' and h'' of
+//     the vapour (kJ/(kg K), kJ/kg), by if97::SaturatedFromT;
 //   quality: at the same temperatures, the wet steam of quality x, rows of
 //     T (C), s, h;
 //   isobar: the isobar of pressure p (Pa): compressed water from 273.16 K

@@ -327,7 +327,12 @@ Result StatePS(double p, double s)
 Boundary SaturationBoundaryP(double p)
 {
     if (!std::isfinite(p)) return {Status::kNotFinite, {}, {}};
-    const double T = SaturationTemperature(p);
+    return SaturationBoundaryTP(SaturationTemperature(p), p);
+}
+
+Boundary SaturationBoundaryTP(double T, double p)
+{
+    if (!Finite(T, p)) return {Status::kNotFinite, {}, {}};
     QuelmarH2ORegion3Equation equation(T);
     const Result liquid = StateAt(equation, DensityFrom(equation, T, p, QuelmarH2ORegion3Backward::LiquidSubregionTP(T, p)));
     const Result vapour = StateAt(equation, DensityFrom(equation, T, p, QuelmarH2ORegion3Backward::VapourSubregionTP(T, p)));

@@ -113,6 +113,11 @@ struct Boundary {
 };
 Boundary SaturationBoundaryP(double p);
 
+// The same at a given saturation temperature and pressure: the liquid and
+// vapour of Eq. 28 at (T, p) on their branches, T from Eq. 31 or p from
+// Eq. 30 (SaturationBoundaryP is this at (Tsat(p), p)).
+Boundary SaturationBoundaryTP(double T, double p);
+
 } // namespace QuelmarH2ORegion3
 
 #endif

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Cogen.h"
+#include "IF97.h"
 #include "Model.h"
 #include "Number.h"
 #include "QuelmarH2OFluidRegion4.h"
@@ -934,6 +935,68 @@ PYBIND11_MODULE(_core, m)
             },
             py::arg(first), py::arg("P"));
     };
+    // The IF97 API over flat float64 arrays of one length (broadcast by
+    // cogen.h2o): pair 0 (T, p), 1 (p, h), 2 (p, s), 3 (T, x), 4 (p, x),
+    // 5 psat(T), 6 Tsat(p). Into values (n, 10): T, p, v, u, h, s, cp, cv, w,
+    // x (5 and 6: the value in column 0, the rest NaN); into codes (n, 3):
+    // region (0 none, 1 to 5), phase and status (the enumerators' order of
+    // IF97.h). Large arrays with the interpreter lock released, stopping
+    // between blocks on a signal.
+    m.def(
+        "_if97",
+        [](int pair, const py::array_t<double, py::array::c_style>& a, const py::array_t<double, py::array::c_style>& b,
+           py::array_t<double, py::array::c_style> values, py::array_t<std::int32_t, py::array::c_style> codes) {
+            const std::size_t n = static_cast<std::size_t>(a.size());
+            if (pair < 0 || pair > 6 || static_cast<std::size_t>(b.size()) != n ||
+                static_cast<std::size_t>(values.size()) != 10 * n || static_cast<std::size_t>(codes.size()) != 3 * n)
+                throw py::value_error("_if97: arrays of mismatched sizes or an unknown pair");
+            const double* x = a.data();
+            const double* y = b.data();
+            double* out = values.mutable_data();
+            std::int32_t* code = codes.mutable_data();
+            auto one = [&](std::size_t i) {
+                double* o = out + 10 * i;
+                std::int32_t* c = code + 3 * i;
+                if (pair >= 5) {
+                    const if97::Value v = pair == 5 ? if97::SaturationPressure(x[i]) : if97::SaturationTemperature(x[i]);
+                    o[0] = v.value;
+                    for (int k = 1; k < 10; ++k) o[k] = std::numeric_limits<double>::quiet_NaN();
+                    c[0] = c[1] = 0;
+                    c[2] = static_cast<std::int32_t>(v.status);
+                    return;
+                }
+                const if97::Result r = pair == 0   ? if97::FromTP(x[i], y[i])
+                                       : pair == 1 ? if97::FromPH(x[i], y[i])
+                                       : pair == 2 ? if97::FromPS(x[i], y[i])
+                                       : pair == 3 ? if97::SaturatedFromT(x[i], y[i])
+                                                   : if97::SaturatedFromP(x[i], y[i]);
+                const if97::State& st = r.state;
+                const double fields[10] = {st.T, st.p, st.v, st.u, st.h, st.s, st.cp, st.cv, st.w, st.x};
+                std::copy(fields, fields + 10, o);
+                c[0] = static_cast<std::int32_t>(st.region);
+                c[1] = static_cast<std::int32_t>(st.phase);
+                c[2] = static_cast<std::int32_t>(r.status);
+            };
+            constexpr std::size_t kBlock = 1024;
+            constexpr std::size_t kHeld = 64; // fewer elements: no release of the lock
+            SignalWatch signals;
+            auto run = [&] {
+                for (std::size_t begin = 0; begin < n; begin += kBlock) {
+                    const std::size_t end = std::min(n, begin + kBlock);
+                    for (std::size_t i = begin; i < end; ++i) one(i);
+                    if (n > kHeld && end < n && signals.Raised()) return;
+                }
+            };
+            if (n > kHeld) {
+                py::gil_scoped_release release;
+                run();
+            } else {
+                run();
+            }
+            signals.Raise();
+        },
+        py::arg("pair"), py::arg("a"), py::arg("b"), py::arg("values"), py::arg("codes"));
+
     region("R_TP", &QuelmarH2OFluidRegionIndex::R_TP, "T");
     region("R_HP", &QuelmarH2OFluidRegionIndex::R_HP, "H");
     region("R_SP", &QuelmarH2OFluidRegionIndex::R_SP, "S");

@@ -1,15 +1,40 @@
 """The IAPWS-IF97 property library of cogen: water and steam in SI units.
 
-Regions 1 (compressed water), 2 (superheated steam) and 4 (the saturation
-line and wet steam), with K, Pa, J/kg, J/(kg K) and m3/kg throughout.
+The whole range of IF97 (273.15 K to 1073.15 K up to 100 MPa, 1073.15 K to
+2273.15 K up to 50 MPa; regions 1 to 5), with K, Pa, m3/kg, J/kg and
+J/(kg K) throughout, through one function per input pair, each returning a
+:class:`Steam` record (every property, the region, the phase, the quality):
+
+- :func:`state_tp`, :func:`state_ph`, :func:`state_ps`: by (T, p), (p, h),
+  (p, s);
+- :func:`saturated_t`, :func:`saturated_p`: wet steam of quality x at the
+  saturation temperature or pressure, up to the critical point;
+- :func:`saturation_pressure`, :func:`saturation_temperature`.
+
+They take numbers or arrays (broadcast together, computed with the
+interpreter lock released). A single state that IF97 does not give raises
+:class:`ModelError` with the reason; in arrays such elements are NaN and
+their ``status`` says why.
+
+The earlier functions stay as aliases, with the names of the C++ classes
+and their results unchanged. They cover regions 1, 2 and 4 up to 623.15 K,
+and the element-wise ones report no status: :func:`P_TX` and :func:`T_PX`
+hold their input to the saturation line without a word (``T_PX(3e7, 0)``
+is 647.0959999988119 K, although 30 MPa lies above the line), and the
+wet-steam functions take any quality and, above 623.15 K, extrapolate
+regions 1 and 2. Prefer the functions above, which say why a state has no
+answer:
 
 - :func:`state`: a state point from one of the pairs (T, P), (H, P),
-  (S, P), (T, X), (P, X).
+  (S, P), (T, X), (P, X) (:func:`state_tp` and the like);
 - Region 4, element by element over broadcast arrays: :func:`P_TX`
-  (saturation pressure), :func:`T_PX` (saturation temperature) and the
+  (saturation pressure; :func:`saturation_pressure`), :func:`T_PX`
+  (saturation temperature; :func:`saturation_temperature`) and the
   wet-steam properties :func:`V_TX`, :func:`H_TX`, :func:`S_TX`,
-  :func:`V_PX`, :func:`H_PX`, :func:`S_PX`.
-- The region of a point: :func:`R_TP`, :func:`R_HP`, :func:`R_SP`.
+  :func:`V_PX`, :func:`H_PX`, :func:`S_PX` (:func:`saturated_t`,
+  :func:`saturated_p`);
+- The region of a point: :func:`R_TP`, :func:`R_HP`, :func:`R_SP` (the
+  ``region`` of :func:`state_tp`, :func:`state_ph`, :func:`state_ps`).
 
 The names are those of the C++ library: the property computed, then the
 pair it is computed from. The element-wise functions compute large arrays
@@ -23,19 +48,32 @@ Examples
 StatePoint(T=300.0, P=3000000.0, X=-1.0, V=0.0010021516796866943, H=115331.2730214384, S=392.2947924026243, E=-1631.4193334040174)
 >>> h2o.T_PX(1e5, 0)
 372.7559186113376
+>>> h2o.state_tp(T=650, p=30e6).h
+1808477.8049931792
 """
 from __future__ import annotations as _annotations
 
 import math as _math
 from typing import Any as _Any
+from typing import NamedTuple as _NamedTuple
 from typing import Optional as _Optional
 
 from . import _core
 from ._arrays import _element_wise
 from ._core import ModelError, StatePoint
 
+import numpy as _np
+
 __all__ = [
     "ModelError",
+    "Steam",
+    "state_tp",
+    "state_ph",
+    "state_ps",
+    "saturated_t",
+    "saturated_p",
+    "saturation_pressure",
+    "saturation_temperature",
     "StatePoint",
     "state",
     "P_TX",
@@ -99,6 +137,11 @@ def state(
         Not exactly one of the pairs given, or a value that is not a real
         number.
 
+    See Also
+    --------
+    state_tp, state_ph, state_ps, saturated_t, saturated_p : every region of
+        IF97 and every property, with the reason when there is no state.
+
     Examples
     --------
     >>> state(P=1e5, X=1).T
@@ -160,13 +203,18 @@ def P_TX(T: _Any, X: _Any) -> _Any:
     Parameters
     ----------
     T : array_like
-        Temperature, K; held to [273.15 K, 647.096 K].
+        Temperature, K; held to [273.15 K, 647.096 K] without a word.
     X : array_like
         Steam quality; does not change the result (the library's signature).
 
     Returns
     -------
     float or ndarray of float64
+
+    See Also
+    --------
+    saturation_pressure : the same equation, without the X, raising (or NaN)
+        for a temperature off the saturation line.
 
     Examples
     --------
@@ -182,7 +230,7 @@ def T_PX(P: _Any, X: _Any) -> _Any:
     Parameters
     ----------
     P : array_like
-        Pressure, Pa; held to [611.212677 Pa, 22.064 MPa].
+        Pressure, Pa; held to [611.212677 Pa, 22.064 MPa] without a word.
     X : array_like
         Steam quality; does not change the result (the library's signature).
 
@@ -190,22 +238,33 @@ def T_PX(P: _Any, X: _Any) -> _Any:
     -------
     float or ndarray of float64
 
+    See Also
+    --------
+    saturation_temperature : the same equation, without the X, raising (or
+        NaN) for a pressure off the saturation line.
+
     Examples
     --------
     >>> T_PX([1e5, 1e6], 0)
     array([372.75591861, 453.03563239])
+    >>> T_PX(3e7, 0)  # above the line: the top of the line
+    647.0959999988119
+    >>> saturation_temperature([3e7])
+    array([nan])
     """
     return _core.T_PX(_element_wise("P", P), _element_wise("X", X))
 
 
 def _wet_doc(quantity: str, unit: str, given: str, example: str) -> str:
     name, given_unit = ("Temperature", "K") if given == "T" else ("Pressure", "Pa")
+    instead = "saturated_t" if given == "T" else "saturated_p"
     return f"""{quantity} of wet steam, {unit}: the lever rule between saturated liquid and vapour.
 
     Parameters
     ----------
     {given} : array_like
-        {name} on the saturation line, {given_unit}.
+        {name} on the saturation line, {given_unit}; above 623.15 K (16.53 MPa)
+        the result extrapolates regions 1 and 2, without a word.
     X : array_like
         Steam quality, 0 (saturated liquid) to 1 (saturated vapour); not
         checked (values outside extrapolate the lever rule).
@@ -213,6 +272,11 @@ def _wet_doc(quantity: str, unit: str, given: str, example: str) -> str:
     Returns
     -------
     float or ndarray of float64
+
+    See Also
+    --------
+    {instead} : every property of wet steam up to the critical point, with
+        the quality checked and the reason when there is no state.
 
     Examples
     --------
@@ -254,6 +318,7 @@ S_PX.__doc__ = _wet_doc("Specific entropy", "J/(kg K)", "P", "S_PX(1e5, 1)\n    
 
 def _region_doc(given: str, description: str, example: str) -> str:
     wet = " (never from T and P)" if given == "T" else ""
+    instead = {"T": "state_tp", "H": "state_ph", "S": "state_ps"}[given]
     return f"""The IAPWS-IF97 region of the point ({given}, P).
 
     Parameters
@@ -269,6 +334,10 @@ def _region_doc(given: str, description: str, example: str) -> str:
         1, 2 or 3 for the IF97 region, 4 for wet steam{wet}, 0 outside
         273.15 K to 1073.15 K, below the saturation pressure at 273.15 K or
         above 100 MPa, and for NaN.
+
+    See Also
+    --------
+    {instead} : the state with its ``region`` (1 to 5) and a status.
 
     Examples
     --------
@@ -293,3 +362,314 @@ R_TP.__doc__ = _region_doc(
 )
 R_HP.__doc__ = _region_doc("H", "Specific enthalpy, J/kg.", "R_HP(2.5e6, 1e4)\n    4")
 R_SP.__doc__ = _region_doc("S", "Specific entropy, J/(kg K).", "R_SP(7000, 1e6)\n    2")
+
+
+# ---------------------------------------------------------------------------
+# The IF97 API (C++ header IF97.h).
+
+_REGIONS = ("", "1", "2", "3", "4", "5")
+_PHASES = ("", "liquid", "vapour", "supercritical", "two-phase")
+_STATUSES = ("ok", "out of range of IF97", "on the wrong side of a boundary", "not a number", "not converged")
+
+
+class Steam(_NamedTuple):
+    """A state of water or steam by IAPWS-IF97: floats for one state, arrays
+    of one shape for many (elements without a state NaN, region 0, phase and
+    status saying why).
+
+    Attributes
+    ----------
+    T : float or ndarray
+        Temperature, K.
+    p : float or ndarray
+        Pressure, Pa.
+    v : float or ndarray
+        Specific volume, m3/kg.
+    u : float or ndarray
+        Specific internal energy, J/kg.
+    h : float or ndarray
+        Specific enthalpy, J/kg.
+    s : float or ndarray
+        Specific entropy, J/(kg K).
+    cp : float or ndarray
+        Specific isobaric heat capacity, J/(kg K); NaN for wet steam
+        (0 < x < 1).
+    cv : float or ndarray
+        Specific isochoric heat capacity, J/(kg K); NaN for wet steam.
+    w : float or ndarray
+        Speed of sound, m/s; NaN for wet steam.
+    x : float or ndarray
+        Quality (vapour mass fraction) on the saturation line, else NaN.
+    region : int or ndarray of int32
+        IF97 region 1 to 5 (4: the saturation line), 0 for no state.
+    phase : str or ndarray of str
+        "liquid", "vapour", "supercritical" (T > 647.096 K and
+        p > 22.064 MPa), "two-phase" (on the saturation line), "" for no
+        state.
+    status : str or ndarray of str
+        "ok", or why there is no state: "out of range of IF97", "on the
+        wrong side of a boundary" ((T, p) on the saturation line, x outside
+        0 to 1, (p, h) or (p, s) between two regions' equations), "not a
+        number".
+    """
+
+    T: _Any
+    p: _Any
+    v: _Any
+    u: _Any
+    h: _Any
+    s: _Any
+    cp: _Any
+    cv: _Any
+    w: _Any
+    x: _Any
+    region: _Any
+    phase: _Any
+    status: _Any
+
+
+_PAIR_NAMES = {0: ("T", "p"), 1: ("p", "h"), 2: ("p", "s"), 3: ("T", "x"), 4: ("p", "x"), 5: ("T",), 6: ("p",)}
+_IF97_UNITS = {"T": "K", "p": "Pa", "h": "J/kg", "s": "J/(kg K)", "x": ""}
+
+
+def _if97(pair: int, *given: _Any) -> tuple:
+    """The C++ API element-wise: (values (..., 10), codes (..., 3), scalar)."""
+    names = _PAIR_NAMES[pair]
+    arrays = [_element_wise(name, value) for name, value in zip(names, given)]
+    scalar = all(_np.ndim(a) == 0 for a in arrays)
+    try:
+        broadcast = _np.broadcast_arrays(*arrays)
+    except ValueError:
+        shapes = ", ".join(f"{n} {_np.shape(a)}" for n, a in zip(names, arrays))
+        raise ValueError(f"the shapes do not broadcast together: {shapes}") from None
+    shape = broadcast[0].shape
+    a = _np.ascontiguousarray(broadcast[0], dtype=_np.float64).reshape(-1)
+    b = _np.ascontiguousarray(broadcast[-1], dtype=_np.float64).reshape(-1)
+    values = _np.empty((a.size, 10), dtype=_np.float64)
+    codes = _np.empty((a.size, 3), dtype=_np.int32)
+    _core._if97(pair, a, b, values, codes)
+    return values.reshape(shape + (10,)), codes.reshape(shape + (3,)), scalar, names, given
+
+
+def _refusal(names: tuple, given: tuple, status: int) -> ModelError:
+    values = ", ".join(
+        f"{n} = {float(v)!r}" + (f" {_IF97_UNITS[n]}" if _IF97_UNITS[n] else "") for n, v in zip(names, given)
+    )
+    return ModelError(f"no state of water or steam at {values}: {_STATUSES[status]}")
+
+
+def _steam(pair: int, *given: _Any) -> Steam:
+    values, codes, scalar, names, given = _if97(pair, *given)
+    if scalar:
+        if codes[2] != 0:
+            raise _refusal(names, given, int(codes[2]))
+        fields = [float(v) for v in values]
+        return Steam(*fields, int(codes[0]), _PHASES[codes[1]], _STATUSES[0])
+    phases = _np.array(_PHASES)[codes[..., 1]]
+    statuses = _np.array(_STATUSES)[codes[..., 2]]
+    return Steam(*(values[..., k] for k in range(10)), codes[..., 0].copy(), phases, statuses)
+
+
+def _value(pair: int, given: _Any) -> _Any:
+    values, codes, scalar, names, given_ = _if97(pair, given, given)
+    if scalar:
+        if codes[2] != 0:
+            raise _refusal(names, given_, int(codes[2]))
+        return float(values[0])
+    return values[..., 0].copy()
+
+
+def state_tp(*, T: _Any, p: _Any) -> Steam:
+    """The state at temperature T and pressure p (IF97 regions 1, 2, 3, 5).
+
+    Parameters
+    ----------
+    T : array_like
+        Temperature, K (273.15 to 2273.15; above 1073.15 K up to 50 MPa).
+    p : array_like
+        Pressure, Pa (above 0, up to 100 MPa).
+
+    Returns
+    -------
+    Steam
+
+    Raises
+    ------
+    ModelError
+        For one state outside IF97's range, on the saturation line (give the
+        quality: :func:`saturated_t`), or NaN.
+
+    Examples
+    --------
+    >>> st = state_tp(T=650, p=30e6)
+    >>> st.region, st.phase, st.v
+    (3, 'supercritical', 0.0018195693575440391)
+    >>> state_tp(T=[300, 1500], p=1e5).region
+    array([1, 5], dtype=int32)
+    """
+    return _steam(0, T, p)
+
+
+def state_ph(*, p: _Any, h: _Any) -> Steam:
+    """The state at pressure p with specific enthalpy h (regions 1 to 5).
+
+    Parameters
+    ----------
+    p : array_like
+        Pressure, Pa (above 0, up to 100 MPa).
+    h : array_like
+        Specific enthalpy, J/kg.
+
+    Returns
+    -------
+    Steam
+        T refined on the forward equation until it reproduces h within
+        1e-9 J/kg; wet steam with its quality x.
+
+    Raises
+    ------
+    ModelError
+        For one state outside IF97's range, or NaN.
+
+    Examples
+    --------
+    >>> st = state_ph(p=1e5, h=2e6)
+    >>> st.region, st.x
+    (4, 0.7010207274617684)
+    """
+    return _steam(1, p, h)
+
+
+def state_ps(*, p: _Any, s: _Any) -> Steam:
+    """The state at pressure p with specific entropy s (regions 1 to 5).
+
+    Parameters
+    ----------
+    p : array_like
+        Pressure, Pa (above 0, up to 100 MPa).
+    s : array_like
+        Specific entropy, J/(kg K).
+
+    Returns
+    -------
+    Steam
+
+    Raises
+    ------
+    ModelError
+        For one state outside IF97's range, or NaN.
+
+    Examples
+    --------
+    >>> state_ps(p=30e6, s=7700).region
+    5
+    """
+    return _steam(2, p, s)
+
+
+def saturated_t(*, T: _Any, x: _Any) -> Steam:
+    """Wet steam of quality x at the saturation temperature T.
+
+    Parameters
+    ----------
+    T : array_like
+        Saturation temperature, K (273.15 to 647.096, the critical point).
+    x : array_like
+        Quality: 0 saturated liquid to 1 saturated vapour.
+
+    Returns
+    -------
+    Steam
+        Region 4, phase "two-phase"; cp, cv and w those of the phase at
+        x = 0 and 1, NaN between.
+
+    Raises
+    ------
+    ModelError
+        T outside the saturation line, x outside 0 to 1, or NaN.
+
+    Examples
+    --------
+    >>> saturated_t(T=640, x=1).v
+    0.005636939090721563
+    """
+    return _steam(3, T, x)
+
+
+def saturated_p(*, p: _Any, x: _Any) -> Steam:
+    """Wet steam of quality x at the saturation pressure p.
+
+    Parameters
+    ----------
+    p : array_like
+        Saturation pressure, Pa (611.213 to 22.064e6, the critical point).
+    x : array_like
+        Quality: 0 saturated liquid to 1 saturated vapour.
+
+    Returns
+    -------
+    Steam
+
+    Raises
+    ------
+    ModelError
+        p outside the saturation line, x outside 0 to 1, or NaN.
+
+    Examples
+    --------
+    >>> saturated_p(p=1e5, x=0).T
+    372.7559186113376
+    """
+    return _steam(4, p, x)
+
+
+def saturation_pressure(T: _Any) -> _Any:
+    """Saturation pressure, Pa (IAPWS-IF97 Eq. 30).
+
+    Parameters
+    ----------
+    T : array_like
+        Temperature, K (273.15 to 647.096).
+
+    Returns
+    -------
+    float or ndarray of float64
+        NaN for elements outside the line.
+
+    Raises
+    ------
+    ModelError
+        For one temperature outside the line, or NaN.
+
+    Examples
+    --------
+    >>> saturation_pressure(T=647.096)
+    22064000.000320625
+    """
+    return _value(5, T)
+
+
+def saturation_temperature(p: _Any) -> _Any:
+    """Saturation temperature, K (IAPWS-IF97 Eq. 31).
+
+    Parameters
+    ----------
+    p : array_like
+        Pressure, Pa (611.213 to 22.064e6).
+
+    Returns
+    -------
+    float or ndarray of float64
+        NaN for elements outside the line.
+
+    Raises
+    ------
+    ModelError
+        For one pressure outside the line, or NaN.
+
+    Examples
+    --------
+    >>> saturation_temperature(p=[1e5, 3e7])
+    array([372.75591861,          nan])
+    """
+    return _value(6, p)

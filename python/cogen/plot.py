@@ -14,7 +14,7 @@ Every coordinate comes from the model or from :mod:`cogen.h2o` and is only
 converted for display: enthalpies and entropies divided by 1000 (kJ/kg,
 kJ/(kg K)), the library's temperatures less 273.15 (°C).
 
-The labels of the charts (states, isobars, lines of constant quality, notes)
+The labels of the charts (states, isobars, lines of constant quality)
 are placed where none covers another, a marker or the frame: each tries
 positions around its point, or along its line, and takes the first free one
 that crosses the fewest lines, else stands further off with a leader line.
@@ -73,9 +73,9 @@ PASCAL: float = _core.PASCAL
 """Pa per bar (100000), as the model converts."""
 SATURATION_T_MIN = 273.16
 """Lowest temperature of the drawn saturation line, K (the triple point, 0.01 °C)."""
-SATURATION_T_MAX = 623.15
-"""Highest temperature of the drawn saturation line, K (350 °C): above it the
-saturation line borders IF97 region 3, which the library does not cover."""
+SATURATION_T_MAX = 647.096
+"""Highest temperature of the drawn saturation line, K: the critical point
+(373.946 °C)."""
 QUALITIES: Tuple[float, ...] = (0.7, 0.75, 0.8, 0.85, 0.9, 0.95)
 """Steam qualities of the lines of constant quality in the h-s diagram."""
 MAX_MARKED_POINTS = 40
@@ -161,7 +161,8 @@ class ExpansionData(NamedTuple):
     """Everything :func:`expansion` draws, in display units."""
 
     saturation_T_K: np.ndarray
-    """Temperatures of the saturation line, K, from 273.16 K to 623.15 K."""
+    """Temperatures of the saturation line, K, from 273.16 K to the critical
+    point 647.096 K, closer together towards it (where the line turns)."""
     liquid: Line
     """Saturated liquid: ``h2o.H_TX(T, 0)``, ``h2o.S_TX(T, 0)`` at saturation_T_K."""
     vapour: Line
@@ -276,8 +277,8 @@ def _quality_lines(
     """The lines of constant quality that reach into the h-s frame, each cut
     to the run of points from the one before the first inside to the one
     after the last."""
-    h_liquid, h_vapour = h2o.H_TX(saturation_T_K, 0), h2o.H_TX(saturation_T_K, 1)
-    s_liquid, s_vapour = h2o.S_TX(saturation_T_K, 0), h2o.S_TX(saturation_T_K, 1)
+    liquid, vapour = h2o.saturated_t(T=saturation_T_K, x=0), h2o.saturated_t(T=saturation_T_K, x=1)
+    h_liquid, h_vapour, s_liquid, s_vapour = liquid.h, vapour.h, liquid.s, vapour.s
     lines = []
     for x in QUALITIES:
         h = (h_liquid + x * (h_vapour - h_liquid)) / 1000
@@ -289,6 +290,17 @@ def _quality_lines(
         T_K = saturation_T_K[run]
         lines.append(QualityLine(x, T_K, Line(T_K - KELVIN, s[run], h[run])))
     return tuple(lines)
+
+
+def _saturation_temperatures() -> np.ndarray:
+    """301 temperatures from the triple point to the critical point: even in
+    the square root of the distance from the critical point, where h and s of
+    the two phases meet as that root, so that the line's points lie evenly
+    along it up to its top."""
+    u = np.linspace(0.0, 1.0, 301)
+    T_K = SATURATION_T_MAX - (SATURATION_T_MAX - SATURATION_T_MIN) * (1 - u) ** 2
+    T_K[0], T_K[-1] = SATURATION_T_MIN, SATURATION_T_MAX
+    return T_K
 
 
 def expansion_data(result: Result) -> ExpansionData:
@@ -324,9 +336,9 @@ def expansion_data(result: Result) -> ExpansionData:
         raise TypeError(f"expansion_data() needs a cogen.Result, not {type(result).__name__}")
     states = {name: _point(state) for name, state in result.states.items()}
 
-    saturation_T_K = np.linspace(SATURATION_T_MIN, SATURATION_T_MAX, 301)
-    liquid = Line(saturation_T_K - KELVIN, h2o.S_TX(saturation_T_K, 0) / 1000, h2o.H_TX(saturation_T_K, 0) / 1000)
-    vapour = Line(saturation_T_K - KELVIN, h2o.S_TX(saturation_T_K, 1) / 1000, h2o.H_TX(saturation_T_K, 1) / 1000)
+    saturation_T_K = _saturation_temperatures()
+    saturated = (h2o.saturated_t(T=saturation_T_K, x=0), h2o.saturated_t(T=saturation_T_K, x=1))
+    liquid, vapour = (Line(saturation_T_K - KELVIN, st.s / 1000, st.h / 1000) for st in saturated)
 
     # Axes of the T-s diagram: the whole saturation line and every state,
     # with room for labels; temperatures up to the next 50 °C at least 30 °C
@@ -450,17 +462,6 @@ def _along(ax, x: np.ndarray, y: np.ndarray, from_end: bool, step: float = 8.0) 
         for offset, ha, va in (((-3, 3), "right", "bottom"), ((3, -3), "left", "top"),
                                ((3, 3), "left", "bottom"), ((-3, -3), "right", "top")):
             spots.append(_Spot(xy, offset, ha, va))
-    return spots
-
-
-def _corners(ax) -> List[_Spot]:
-    """Spots in the corners of the axes (for a note that labels no point)."""
-    to_data = ax.transAxes + ax.transData.inverted()
-    spots = []
-    for (u, v), ha, va in (((0.02, 0.98), "left", "top"), ((0.98, 0.98), "right", "top"),
-                           ((0.98, 0.02), "right", "bottom"), ((0.02, 0.02), "left", "bottom")):
-        x, y = to_data.transform((u, v))
-        spots.append(_Spot((float(x), float(y)), (0, 0), ha, va))
     return spots
 
 
@@ -646,8 +647,8 @@ def expansion(result: Result, *, width: float = 12.0, height: float = 6.4, dpi: 
     3s and 3 with a margin, the isobars of the inlet, extraction and
     condenser pressures, the saturation line and lines of constant steam
     quality x (:data:`QUALITIES`) in the wet region, each labelled. Right the
-    T-s diagram over the whole saturation line from 0.01 °C to 350 °C (where
-    the library's region 4 ends), with the same isobars and the saturated
+    T-s diagram over the whole saturation line from 0.01 °C to the critical
+    point, with the same isobars and the saturated
     liquid states 2' and 3' as well. In both the actual expansion inlet -
     extraction - condenser is a solid line, the isentropic expansions are
     dashed, and the states are marked and labelled (1 inlet, 2s/2
@@ -703,7 +704,7 @@ def expansion(result: Result, *, width: float = 12.0, height: float = 6.4, dpi: 
     ):
         kind = "hs" if ax is hs else "Ts"
         ax.plot(data.liquid.s, getattr(data.liquid, y), gid=f"{kind}:saturation-liquid",
-                label="saturation line (to 350 °C)", **_SATURATION)
+                label="saturation line", **_SATURATION)
         ax.plot(data.vapour.s, getattr(data.vapour, y), gid=f"{kind}:saturation-vapour", **_SATURATION)
         for isobar in data.isobars:
             ax.plot(isobar.line.s, getattr(isobar.line, y), gid=f"{kind}:isobar-{isobar.name}",
@@ -742,18 +743,6 @@ def expansion(result: Result, *, width: float = 12.0, height: float = 6.4, dpi: 
     ts.set_xlim(data.s_min, data.s_max)
     ts.set_ylim(-0.05 * data.T_max, data.T_max * 1.07)
 
-    # Where the saturation line stops short of the critical point: in T-s
-    # always, in h-s where an end of it lies in the frame.
-    note = "saturation line ends at 350 °C:\nIF97 region 3 not covered"
-    note_style = dict(fontsize=8.5, color="0.25", zorder=4)
-    top = (float((data.liquid.s[-1] + data.vapour.s[-1]) / 2), SATURATION_T_MAX - KELVIN)
-    labels[ts]["note"] = _label(ts, note, top, **note_style)
-    (s_lo, s_hi), (h_lo, h_hi) = data.hs_s_limits, data.hs_h_limits
-    ends = [(float(line.s[-1]), float(line.h[-1])) for line in (data.vapour, data.liquid)
-            if s_lo < line.s[-1] < s_hi and h_lo < line.h[-1] < h_hi]
-    if ends:
-        labels[hs]["note"] = _label(hs, note, ends[0], **note_style)
-
     hs.set_title("h-s (Mollier) diagram")
     ts.set_title("T-s diagram")
     renderer = fig.canvas.get_renderer()
@@ -778,30 +767,19 @@ def expansion(result: Result, *, width: float = 12.0, height: float = 6.4, dpi: 
     ], "; ", room, renderer)
 
     # The layout is done by the first drawing; the labels, out of it, then
-    # find their places. When a note finds no free place, the note goes
-    # below the legend instead, out of both diagrams, and the labels are
-    # placed anew in the layout that makes.
+    # find their places.
     fig.canvas.draw()
-    if not _place_labels(fig, data, hs, ts, labels):
-        for ax in (hs, ts):
-            if "note" in labels[ax]:
-                labels[ax].pop("note").remove()
-        key_groups.append([note.replace("\n", " ")])
-        _fit_lines(key_text, key_groups, ";  ", room, renderer)
-        fig.canvas.draw()
-        _place_labels(fig, data, hs, ts, labels)
+    _place_labels(fig, data, hs, ts, labels)
     return fig
 
 
-def _place_labels(fig: Figure, data: ExpansionData, hs, ts, labels) -> bool:
+def _place_labels(fig: Figure, data: ExpansionData, hs, ts, labels) -> None:
     """Places the labels of both diagrams of :func:`expansion`, the states'
-    first, then the isobars', the lines of constant quality's and the notes;
-    returns False when a note found no free place."""
+    first, then the isobars', the lines of constant quality's."""
     placer = _Placer(fig)
     for ax in (hs, ts):
         placer.take_markers(ax)
     heavy = ("expansion", "isentropic-1", "isentropic-2")
-    notes_placed = True
     for ax, y in ((hs, "h"), (ts, "T")):
         for name, point in data.states.items():
             label = labels[ax].get(f"state-{name}")
@@ -823,22 +801,12 @@ def _place_labels(fig: Figure, data: ExpansionData, hs, ts, labels) -> bool:
                 placer.place(hs, labels[hs][f"quality-{quality.x:g}"],
                              [(spots, 2), (_leaders(spots[0].xy) if spots else [], 0)],
                              _weight_of(*heavy, own=f"quality-{quality.x:g}"))
-        # The note beside the end of the saturation line when it is in
-        # view, else in a corner.
-        note = labels[ax].get("note")
-        if note is not None:
-            anchor = note.xy
-            in_view = ax.get_ylim()[0] < anchor[1] < ax.get_ylim()[1]
-            near = _around(anchor, 8, ("n", "s", "ne", "nw", "se", "sw", "e", "w")) if in_view else []
-            notes_placed &= placer.place(ax, note, [(near, 1), (_leaders(anchor) if in_view else [], 0),
-                                                    (_corners(ax), math.inf)], _weight_of(*heavy))
-    return notes_placed
 
 
 def _legend_handles(hs, ts) -> list:
     from matplotlib.lines import Line2D
 
-    order = ["actual expansion", "isentropic expansions", "isobars", "saturation line (to 350 °C)",
+    order = ["actual expansion", "isentropic expansions", "isobars", "saturation line",
              "constant quality x (h-s)"]
     handles = {}
     for ax in (hs, ts):

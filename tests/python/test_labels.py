@@ -144,19 +144,11 @@ def test_titles_and_legend_lie_inside_the_figure_clear_of_the_labels_and_each_ot
 
 
 def test_each_label_is_there(drawn):
-    # The placement may move a label, never drop it; only when a note finds
-    # no free place the notes leave both diagrams for a line below the
-    # legend.
+    # The placement may move a label, never drop it.
     result, data, (labels, _, titles, _, _, _) = drawn
     hs = sorted(text for text, _ in labels["h-s (Mollier) diagram"])
     ts = sorted(text for text, _ in labels["T-s diagram"])
     pressures = [f"{i.P / 1e5:.4g} bar" for i in data.isobars]
     qualities = [f"x = {q.x:g}" for q in data.qualities]
-    note = "saturation line ends at 350 °C:\nIF97 region 3 not covered"
-    key_text = titles[1][0]
-    below = note.replace("\n", " ") in key_text.split("\n")
-    ts_notes = [note] if note in ts else []
-    assert ts == sorted(["1", "2s", "2", "3s", "3", "2'", "3'", *pressures, *ts_notes]) and (ts_notes or below)
-    hs_notes = [note] if note in hs else []
-    assert hs == sorted(["1", "2s", "2", "3s", "3", *pressures, *qualities, *hs_notes])
-    assert not (below and (ts_notes or hs_notes))
+    assert ts == sorted(["1", "2s", "2", "3s", "3", "2'", "3'", *pressures])
+    assert hs == sorted(["1", "2s", "2", "3s", "3", *pressures, *qualities])

@@ -1,7 +1,11 @@
 """The modules show their public names only: every name of dir(module)
 without a leading underscore is in __all__ (or is a submodule of the
-package), and every name of __all__ is there."""
+package), and every name of __all__ is there; the stubs declare the
+modules' names with the parameters of their Python functions."""
+import ast
 import importlib
+import inspect
+import pathlib
 import types
 
 import pytest
@@ -30,3 +34,43 @@ def test_star_import_gives_the_public_names():
     assert {"calculate", "calculate_many", "CalculateManyStatesResult", "StateArrays", "DEFAULT_EFFICIENCY",
             "h2o"} <= names
     assert not names & {"np", "Any", "Optional", "NamedTuple", "annotations"}
+
+
+def _stub_names(path):
+    """The names a stub defines at its top level, each with the parameter
+    names of its (last) function definition, or None for other names."""
+    tree = ast.parse(path.read_text())
+    names = {}
+    for node in tree.body:
+        if isinstance(node, ast.FunctionDef):
+            a = node.args
+            names[node.name] = [p.arg for p in a.posonlyargs + a.args + a.kwonlyargs]
+        elif isinstance(node, ast.ClassDef):
+            names[node.name] = None
+        elif isinstance(node, ast.AnnAssign):
+            names[node.target.id] = None
+        elif isinstance(node, ast.Assign):
+            names.update({t.id: None for t in node.targets})
+        elif isinstance(node, ast.ImportFrom):
+            names.update({a.asname: None for a in node.names if a.asname})
+    return names
+
+
+# The modules with stubs, and the names their stubs must declare: every
+# public name of cogen.h2o, every name of the compiled core (its private
+# entries are called by the package, which a type checker reads too).
+STUBBED = [("cogen.h2o", lambda m: set(m.__all__)),
+           ("cogen._core", lambda m: {n for n in dir(m) if not n.startswith("__")})]
+
+
+@pytest.mark.parametrize("name, declared", STUBBED, ids=[s[0] for s in STUBBED])
+def test_stubs_declare_the_module_names_with_their_parameters(name, declared):
+    module = importlib.import_module(name)
+    stub = _stub_names(pathlib.Path(module.__file__).with_name(name.split(".")[-1] + ".pyi"))
+    assert sorted(declared(module) - set(stub)) == []
+    assert sorted(n for n in stub if not n.startswith("_") and not hasattr(module, n)) == []
+    for n, params in stub.items():
+        obj = getattr(module, n, None)
+        if params is None or not inspect.isfunction(obj):
+            continue  # compiled functions carry no Python signature
+        assert [p for p in inspect.signature(obj).parameters] == params, n

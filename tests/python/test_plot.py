@@ -63,14 +63,16 @@ def test_states_are_the_results_bit_for_bit(case):
     assert same(data.isentropic[1].h, [h["extraction"], h["condenser_isentropic"]])
 
 
-def test_saturation_line_is_the_librarys_from_the_triple_point_to_350_C(case):
+def test_saturation_line_is_the_librarys_from_the_triple_point_to_the_critical_point(case):
     _, data, _ = case
     T_K = data.saturation_T_K
-    assert T_K[0] == 273.16 and T_K[-1] == 623.15 and np.all(np.diff(T_K) > 0) and T_K.size > 100
+    assert T_K[0] == 273.16 and T_K[-1] == 647.096 and np.all(np.diff(T_K) > 0) and T_K.size > 100
     for line, x in ((data.liquid, 0), (data.vapour, 1)):
         assert same(line.T, T_K - KELVIN)
-        assert same(line.h, [h2o.H_TX(float(t), x) / 1000 for t in T_K])
-        assert same(line.s, [h2o.S_TX(float(t), x) / 1000 for t in T_K])
+        assert same(line.h, [h2o.saturated_t(T=float(t), x=x).h / 1000 for t in T_K])
+        assert same(line.s, [h2o.saturated_t(T=float(t), x=x).s / 1000 for t in T_K])
+    # The two branches meet at the top.
+    assert data.liquid.h[-1] == data.vapour.h[-1] and data.liquid.s[-1] == data.vapour.s[-1]
 
 
 def test_isobars_are_the_librarys_at_the_models_pressures(case):
@@ -120,8 +122,9 @@ def test_lines_of_constant_quality_are_the_librarys_saturated_states(case):
     assert list(lines) == [x for x in plot.QUALITIES if x in lines]
     assert plot.QUALITIES == (0.7, 0.75, 0.8, 0.85, 0.9, 0.95)
     for x in plot.QUALITIES:
-        h = [(h2o.H_TX(float(t), 0) + x * (h2o.H_TX(float(t), 1) - h2o.H_TX(float(t), 0))) / 1000 for t in T_K]
-        s = [(h2o.S_TX(float(t), 0) + x * (h2o.S_TX(float(t), 1) - h2o.S_TX(float(t), 0))) / 1000 for t in T_K]
+        sat = [(h2o.saturated_t(T=float(t), x=0), h2o.saturated_t(T=float(t), x=1)) for t in T_K]
+        h = [(liquid.h + x * (vapour.h - liquid.h)) / 1000 for liquid, vapour in sat]
+        s = [(liquid.s + x * (vapour.s - liquid.s)) / 1000 for liquid, vapour in sat]
         inside = [i for i in range(T_K.size) if s_lo <= s[i] <= s_hi and h_lo <= h[i] <= h_hi]
         if not inside:
             assert x not in lines
@@ -218,17 +221,13 @@ def test_titles_axes_and_labels(case):
         assert hs_texts.count(f"{isobar.P / 1e5:.4g} bar") == ts_texts.count(f"{isobar.P / 1e5:.4g} bar") == 1
     for q in data.qualities:
         assert hs_texts.count(f"x = {q.x:g}") == 1
-    # The note where the saturation line ends: in T-s, and in h-s where an
-    # end lies in the frame.
+    # The saturation line runs to the critical point: no note of an end.
     (s_lo, s_hi), (h_lo, h_hi) = data.hs_s_limits, data.hs_h_limits
-    end_in_frame = any(s_lo < line.s[-1] < s_hi and h_lo < line.h[-1] < h_hi for line in (data.liquid, data.vapour))
-    assert sum("350 °C" in t and "region 3" in t for t in ts_texts) == 1
-    assert sum("350 °C" in t and "region 3" in t for t in hs_texts) == end_in_frame
-    assert "350 °C" not in fig._supxlabel.get_text()
+    assert not any("region 3" in t or "350 °C" in t for t in hs_texts + ts_texts + [fig._supxlabel.get_text()])
     assert not any(" C" in t or "(C)" in t for t in hs_texts + ts_texts + [title, fig._supxlabel.get_text()])
     assert ts.get_xlim() == (data.s_min, data.s_max) and hs.get_xlim() == data.hs_s_limits
     labels = [t.get_text() for t in key.get_legend().get_texts()]
-    assert "saturation line (to 350 °C)" in labels and ("constant quality x (h-s)" in labels) == bool(data.qualities)
+    assert "saturation line" in labels and ("constant quality x (h-s)" in labels) == bool(data.qualities)
     # Every state inside the drawn range.
     for name, point in data.states.items():
         assert data.s_min < point.s[0] < data.s_max and ts.get_ylim()[0] < point.T[0] < ts.get_ylim()[1]

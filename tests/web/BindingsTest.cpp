@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bindings.h"
+#include "IF97.h"
 #include "Model.h"
 #include "QuelmarH2OPt.h"
 #include "RunProgram.h"
@@ -251,10 +252,22 @@ TEST(WebBindings, SaturationAndQualityLines)
     ASSERT_EQ(301, n);
     const std::vector<double> rows(cogen_web_curve(), cogen_web_curve() + 5 * n);
     EXPECT_EQ(273.16 - 273.15, rows[0]);
-    EXPECT_EQ(623.15 - 273.15, rows[5 * (n - 1)]);
+    EXPECT_EQ(647.096 - 273.15, rows[5 * (n - 1)]);
+    // Every point is the IF97 API's saturated liquid and vapour at its
+    // temperature; below 623.15 K they are also those of the classes.
     QuelmarH2OPt liquid, vapour;
-    for (int i = 0; i < n; i += 50) {
+    for (int i = 0; i < n; ++i) {
         const double t = rows[5 * i] + 273.15;
+        const if97::Result l = if97::SaturatedFromT(t, 0), v = if97::SaturatedFromT(t, 1);
+        ASSERT_TRUE(l && v) << t;
+        EXPECT_EQ(l.state.s / 1000, rows[5 * i + 1]) << t;
+        EXPECT_EQ(l.state.h / 1000, rows[5 * i + 2]) << t;
+        EXPECT_EQ(v.state.s / 1000, rows[5 * i + 3]) << t;
+        EXPECT_EQ(v.state.h / 1000, rows[5 * i + 4]) << t;
+        if (i > 0) {
+            EXPECT_LT(rows[5 * (i - 1)], rows[5 * i]) << t;
+        }
+        if (t > 623.15 || i % 25 != 0) continue;
         ASSERT_TRUE(liquid.Set_TX(t, 0));
         ASSERT_TRUE(vapour.Set_TX(t, 1));
         EXPECT_DOUBLE_EQ(liquid.S / 1000, rows[5 * i + 1]);
@@ -262,13 +275,24 @@ TEST(WebBindings, SaturationAndQualityLines)
         EXPECT_DOUBLE_EQ(vapour.S / 1000, rows[5 * i + 3]);
         EXPECT_DOUBLE_EQ(vapour.H / 1000, rows[5 * i + 4]);
     }
-    // Boiling near 100 C (351 points: 0.99997 K apart): about 419 kJ/kg and
-    // 2676 kJ/kg.
-    ASSERT_EQ(351, cogen_web_saturation(351));
-    const double* r = cogen_web_curve() + 5 * 100;
-    EXPECT_NEAR(100, r[0], 0.01);
-    EXPECT_NEAR(419.1, r[2], 1);
-    EXPECT_NEAR(2676.1, r[4], 1);
+    // Known points of the line: boiling near 100 C, about 419 kJ/kg and
+    // 2676 kJ/kg; its top the critical point, where both branches meet at
+    // h = 2087.5 kJ/kg and s = 4.412 kJ/(kg K).
+    int boiling = 0;
+    for (int i = 0; i < n; ++i)
+        if (std::fabs(rows[5 * i] - 100) < std::fabs(rows[5 * boiling] - 100)) boiling = i;
+    EXPECT_NEAR(100, rows[5 * boiling], 1.0);
+    EXPECT_NEAR(419.1 + 4.2 * (rows[5 * boiling] - 100), rows[5 * boiling + 2], 1);
+    EXPECT_NEAR(2676.1 + 1.9 * (rows[5 * boiling] - 100), rows[5 * boiling + 4], 1);
+    const double* top = &rows[5 * (n - 1)];
+    for (const double s : {top[1], top[3]}) EXPECT_NEAR(4.412, s, 0.01);
+    for (const double h : {top[2], top[4]}) EXPECT_NEAR(2087.5, h, 1);
+    // The points lie evenly along the line up to the top: no step of the
+    // vapour branch in the h-s plane longer than three times its first.
+    const auto step = [&](int i) {
+        return std::hypot(rows[5 * i + 3] - rows[5 * (i - 1) + 3], (rows[5 * i + 4] - rows[5 * (i - 1) + 4]) / 1000);
+    };
+    for (int i = 2; i < n; ++i) EXPECT_LT(step(i), 3 * step(1)) << rows[5 * i];
 
     ASSERT_EQ(301, cogen_web_quality(301, 0.9));
     const double* q = cogen_web_curve();

@@ -1,0 +1,325 @@
+// The IF97 API: region selection over the whole range and the states of
+// each region's equations, with a status for every refusal.
+#include "IF97.h"
+
+#include <cmath>
+#include <limits>
+
+#include "QuelmarH2OFluidRegion1.h"
+#include "QuelmarH2OFluidRegion2.h"
+#include "QuelmarH2OFluidRegion4.h"
+#include "QuelmarH2OFluidRegionIndex.h"
+#include "QuelmarH2OIF97.h"
+#include "QuelmarH2OProperties.h"
+#include "QuelmarH2ORegion3.h"
+#include "QuelmarH2ORegion5.h"
+
+namespace if97 {
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kTLow = 273.15;     // K: lower end of regions 1, 2 and 4
+const double kT13 = 623.15;      // K: region 1 | region 3, region 4 | region 3's saturation
+const double kTHigh = 1073.15;   // K: region 2 | region 5
+const double kT5High = 2273.15;  // K: upper end of region 5
+const double kPHigh = 100e6;     // Pa: upper end of regions 1 to 3
+const double kP5High = 50e6;     // Pa: upper end of region 5
+const double kTc = QuelmarH2ORegion3::kCriticalTemperature;
+const double kPc = QuelmarH2ORegion3::kCriticalPressure;
+const double kTolerance = 1e-6;  // J/kg, J/(kg K): a refined state far off its target is refused
+
+const State kNoState = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, Region::kNone, Phase::kNone};
+
+Result Refuse(Status status) { return {status, kNoState}; }
+
+double Psat(double T) { return QuelmarH2OFluidRegion4().P_TX(T, 0); } // Eq. 30, Pa
+double Tsat(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); } // Eq. 31, K
+double PsatLow() { return Psat(kTLow); }                               // 611.212677 Pa
+double Psat623() { return Psat(kT13); }                                // 16.529 MPa
+
+// The phase of a single-phase state.
+Phase PhaseOf(double T, double p, Region region)
+{
+    if (T > kTc && p > kPc) return Phase::kSupercritical;
+    switch (region) {
+    case Region::k1: return Phase::kLiquid;
+    case Region::k3:
+        if (p >= kPc) return Phase::kLiquid;
+        if (T >= kTc) return Phase::kVapour;
+        return T <= Tsat(p) ? Phase::kLiquid : Phase::kVapour;
+    default: return Phase::kVapour;
+    }
+}
+
+State FromProperties(const QuelmarH2OProperties& q, Region region)
+{
+    return {q.T, q.p, q.v, q.u, q.h, q.s, q.cp, q.cv, q.w, kNaN, region, PhaseOf(q.T, q.p, region)};
+}
+
+// Region 3's state at the requested pressure p (Eq. 28 reproduces p to the
+// refinement's tolerance).
+State FromRegion3(const QuelmarH2ORegion3::State& q, double p)
+{
+    return {q.T, p, q.v, q.u, q.h, q.s, q.cp, q.cv, q.w, kNaN, Region::k3, PhaseOf(q.T, p, Region::k3)};
+}
+
+Status FromRegion3Status(QuelmarH2ORegion3::Status status)
+{
+    switch (status) {
+    case QuelmarH2ORegion3::Status::kOk: return Status::kOk;
+    case QuelmarH2ORegion3::Status::kNotFinite: return Status::kNotANumber;
+    case QuelmarH2ORegion3::Status::kOutside: return Status::kOutOfRange;
+    case QuelmarH2ORegion3::Status::kTwoPhase: return Status::kWrongSide;
+    case QuelmarH2ORegion3::Status::kNearCritical: return Status::kWrongSide;
+    case QuelmarH2ORegion3::Status::kNotConverged: return Status::kNotConverged;
+    }
+    return Status::kNotConverged;
+}
+
+Result Region3Result(const QuelmarH2ORegion3::Result& r, double p)
+{
+    if (!r.Ok()) return Refuse(FromRegion3Status(r.status));
+    return {Status::kOk, FromRegion3(r.state, p)};
+}
+
+// The lever rule between the saturated liquid L and vapour V at (T, p):
+// each of v, u, h, s is x (V - L) + L; cp, cv and w those of the phase at
+// x = 0 and 1, NaN between.
+State Wet(const State& L, const State& V, double T, double p, double x)
+{
+    auto lever = [x](double l, double v) { return x * (v - l) + l; };
+    const State* at = x == 0 ? &L : x == 1 ? &V : nullptr;
+    return {T, p, lever(L.v, V.v), lever(L.u, V.u), lever(L.h, V.h), lever(L.s, V.s),
+            at ? at->cp : kNaN, at ? at->cv : kNaN, at ? at->w : kNaN, x, Region::k4, Phase::kTwoPhase};
+}
+
+// The saturated liquid and vapour at (T, p) on the saturation line: regions
+// 1 and 2 up to 623.15 K (psat(623.15 K)), region 3's two branches above.
+struct Phases {
+    Status status;
+    State liquid, vapour;
+};
+
+Phases SaturatedPhases(double T, double p, bool region3)
+{
+    if (!region3)
+        return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(1, T, p), Region::k1),
+                FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
+    const QuelmarH2ORegion3::Boundary b = QuelmarH2ORegion3::SaturationBoundaryTP(T, p);
+    if (b.status != QuelmarH2ORegion3::Status::kOk) return {FromRegion3Status(b.status), kNoState, kNoState};
+    return {Status::kOk, FromRegion3(b.liquid, p), FromRegion3(b.vapour, p)};
+}
+
+Result Saturated(double T, double p, double x, bool region3)
+{
+    const Phases phases = SaturatedPhases(T, p, region3);
+    if (phases.status != Status::kOk) return Refuse(phases.status);
+    return {Status::kOk, Wet(phases.liquid, phases.vapour, T, p, x)};
+}
+
+// (p, y) with y the enthalpy or the entropy: one routine with the property
+// as a parameter.
+struct Enthalpy {
+    template <class S> static double Of(const S& state) { return state.h; }
+    static double Refine(QuelmarH2OFluidRegion1& r, double y, double p) { return r.T_HP(y, p); }
+    static double Refine(QuelmarH2OFluidRegion2& r, double y, double p) { return r.T_HP(y, p); }
+    static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_HP(y, p); }
+    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePH(p, y); }
+    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PH(p, y); }
+};
+struct Entropy {
+    template <class S> static double Of(const S& state) { return state.s; }
+    static double Refine(QuelmarH2OFluidRegion1& r, double y, double p) { return r.T_SP(y, p); }
+    static double Refine(QuelmarH2OFluidRegion2& r, double y, double p) { return r.T_SP(y, p); }
+    static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_SP(y, p); }
+    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePS(p, y); }
+    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PS(p, y); }
+};
+
+// Region 1 or 2 by the refinement of its class; a temperature whose state
+// misses the target (the search gave up) is refused.
+template <class Property, class Equation>
+Result ByRefinement(int region, double p, double y)
+{
+    Equation equation;
+    const double T = Property::Refine(equation, y, p);
+    const QuelmarH2OProperties q = QuelmarH2OPropertiesTP(region, T, p);
+    if (!(std::fabs(Property::Of(q) - y) <= kTolerance)) return Refuse(Status::kNotConverged);
+    return {Status::kOk, FromProperties(q, region == 1 ? Region::k1 : Region::k2)};
+}
+
+// Below the triple point's pressure region 2 reaches to 0 Pa, far beyond
+// the range where its backward equations start the refinement within 5 K:
+// there the temperature is bisected on the forward equation between
+// 273.15 K and 1073.15 K, until the property lies within 1e-9 of its
+// target or the bracket is two neighbouring doubles (then the nearer end,
+// the lower on a tie), as the refinement of regions 1 and 2 ends.
+template <class Property>
+Result LowPressure(double p, double y)
+{
+    auto miss = [&](double T) { return Property::Of(QuelmarH2OPropertiesTP(2, T, p)) - y; };
+    double lo = kTLow, hi = kTHigh, dLo = miss(lo), dHi = miss(hi);
+    if (!(dLo <= 0 && dHi >= 0)) return Refuse(Status::kOutOfRange);
+    double T = std::fabs(dLo) <= std::fabs(dHi) ? lo : hi;
+    if (!(std::fabs(dLo) < 1e-9 || std::fabs(dHi) < 1e-9)) {
+        for (;;) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi) {
+                T = std::fabs(dLo) <= std::fabs(dHi) ? lo : hi;
+                break;
+            }
+            const double d = miss(mid);
+            if (std::fabs(d) < 1e-9) {
+                T = mid;
+                break;
+            }
+            if (d < 0)
+                lo = mid, dLo = d;
+            else
+                hi = mid, dHi = d;
+        }
+    }
+    return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
+}
+
+// Wet steam at p with y between the saturated phases' values.
+template <class Property>
+Result WetByProperty(double p, double y, bool region3)
+{
+    const double T = Tsat(p);
+    const Phases phases = SaturatedPhases(T, p, region3);
+    if (phases.status != Status::kOk) return Refuse(phases.status);
+    const double yL = Property::Of(phases.liquid), yV = Property::Of(phases.vapour);
+    const double x = yV > yL ? (y - yL) / (yV - yL) : 0;
+    return {Status::kOk, Wet(phases.liquid, phases.vapour, T, p, x)};
+}
+
+// Above region 2's value at 1073.15 K: region 5, up to its value at
+// 2273.15 K and 50 MPa; between region 2's and region 5's values at
+// 1073.15 K (where the two equations differ) no equation has the state.
+template <class Property>
+Result HighTemperature(double p, double y)
+{
+    if (p > kP5High) return Refuse(Status::kOutOfRange);
+    const QuelmarH2ORegion5::Result r = Property::Region5(p, y);
+    if (r.ok) return {Status::kOk, FromProperties(r.state, Region::k5)};
+    if (y < Property::Of(QuelmarH2ORegion5::Evaluate(kTHigh, p))) return Refuse(Status::kWrongSide);
+    return Refuse(Status::kOutOfRange);
+}
+
+template <class Property>
+Result ByProperty(double p, double y)
+{
+    if (std::isnan(p) || std::isnan(y)) return Refuse(Status::kNotANumber);
+    if (!(p > 0 && p <= kPHigh) || !std::isfinite(y)) return Refuse(Status::kOutOfRange);
+    const double yHigh2 = Property::Of(QuelmarH2OPropertiesTP(2, kTHigh, p));
+    if (y > yHigh2) return HighTemperature<Property>(p, y);
+    if (p < PsatLow()) return LowPressure<Property>(p, y); // only steam: region 2 from 273.15 K
+    switch (Property::Index(y, p)) {
+    case 1: return ByRefinement<Property, QuelmarH2OFluidRegion1>(1, p, y);
+    case 2: return ByRefinement<Property, QuelmarH2OFluidRegion2>(2, p, y);
+    case 4: return WetByProperty<Property>(p, y, false);
+    case 3: {
+        const QuelmarH2ORegion3::Result r = Property::Region3(p, y);
+        if (r.status == QuelmarH2ORegion3::Status::kTwoPhase) return WetByProperty<Property>(p, y, true);
+        return Region3Result(r, p);
+    }
+    default: return Refuse(Status::kOutOfRange);
+    }
+}
+
+} // namespace
+
+Result FromTP(double T, double p)
+{
+    if (std::isnan(T) || std::isnan(p)) return Refuse(Status::kNotANumber);
+    if (!(T >= kTLow && T <= kT5High && p > 0)) return Refuse(Status::kOutOfRange);
+    if (T > kTHigh) {
+        if (p > kP5High) return Refuse(Status::kOutOfRange);
+        return {Status::kOk, FromProperties(QuelmarH2ORegion5::Evaluate(T, p), Region::k5)};
+    }
+    if (p > kPHigh) return Refuse(Status::kOutOfRange);
+    if (T <= kT13) {
+        const double ps = Psat(T);
+        if (p == ps) return Refuse(Status::kWrongSide);
+        const int region = p > ps ? 1 : 2;
+        return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(region, T, p), region == 1 ? Region::k1 : Region::k2)};
+    }
+    if (p <= Psat623() || T >= QuelmarH2OIF97::B23_T(p / 1000000))
+        return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
+    if (p < kPc && T == Tsat(p)) return Refuse(Status::kWrongSide);
+    return Region3Result(QuelmarH2ORegion3::StateTP(T, p), p);
+}
+
+Result FromPH(double p, double h) { return ByProperty<Enthalpy>(p, h); }
+Result FromPS(double p, double s) { return ByProperty<Entropy>(p, s); }
+
+Result SaturatedFromT(double T, double x)
+{
+    if (std::isnan(T) || std::isnan(x)) return Refuse(Status::kNotANumber);
+    if (!(T >= kTLow && T <= kTc)) return Refuse(Status::kOutOfRange);
+    if (!(x >= 0 && x <= 1)) return Refuse(Status::kWrongSide);
+    return Saturated(T, Psat(T), x, T > kT13);
+}
+
+Result SaturatedFromP(double p, double x)
+{
+    if (std::isnan(p) || std::isnan(x)) return Refuse(Status::kNotANumber);
+    if (!(p >= PsatLow() && p <= kPc)) return Refuse(Status::kOutOfRange);
+    if (!(x >= 0 && x <= 1)) return Refuse(Status::kWrongSide);
+    return Saturated(Tsat(p), p, x, p > Psat623());
+}
+
+Value SaturationPressure(double T)
+{
+    if (std::isnan(T)) return {Status::kNotANumber, kNaN};
+    if (!(T >= kTLow && T <= kTc)) return {Status::kOutOfRange, kNaN};
+    return {Status::kOk, Psat(T)};
+}
+
+Value SaturationTemperature(double p)
+{
+    if (std::isnan(p)) return {Status::kNotANumber, kNaN};
+    if (!(p >= PsatLow() && p <= kPc)) return {Status::kOutOfRange, kNaN};
+    return {Status::kOk, Tsat(p)};
+}
+
+const char* Name(Region region)
+{
+    switch (region) {
+    case Region::k1: return "1";
+    case Region::k2: return "2";
+    case Region::k3: return "3";
+    case Region::k4: return "4";
+    case Region::k5: return "5";
+    case Region::kNone: break;
+    }
+    return "none";
+}
+
+const char* Name(Phase phase)
+{
+    switch (phase) {
+    case Phase::kLiquid: return "liquid";
+    case Phase::kVapour: return "vapour";
+    case Phase::kSupercritical: return "supercritical";
+    case Phase::kTwoPhase: return "two-phase";
+    case Phase::kNone: break;
+    }
+    return "none";
+}
+
+const char* Name(Status status)
+{
+    switch (status) {
+    case Status::kOk: return "ok";
+    case Status::kOutOfRange: return "out of range of IF97";
+    case Status::kWrongSide: return "on the wrong side of a boundary";
+    case Status::kNotANumber: return "not a number";
+    case Status::kNotConverged: return "not converged";
+    }
+    return "unknown";
+}
+
+} // namespace if97

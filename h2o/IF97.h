@@ -1,0 +1,115 @@
+#ifndef COGEN_IF97_H
+#define COGEN_IF97_H
+
+// Water and steam by IAPWS-IF97, over the whole range of the formulation:
+//
+//   273.15 K <= T <= 1073.15 K   0 < p <= 100 MPa   regions 1, 2, 3 and 4
+//   1073.15 K < T <= 2273.15 K   0 < p <= 50 MPa    region 5
+//
+// One free function per input pair; each returns a Result: a Status that
+// says why there is no state, or Status::kOk and the State. Nothing is
+// clamped or extrapolated: an input outside the range, on the wrong side of
+// a boundary or NaN gets its status, and the state's fields are then NaN.
+//
+// SI units everywhere: T in K, p in Pa, v in m3/kg, u and h in J/kg, s, cp
+// and cv in J/(kg K), w in m/s, the quality x as a mass fraction (0 to 1).
+//
+// Every power, root, logarithm and exponential is the correctly rounded one
+// and the library is built without contraction into fused multiply-adds:
+// the results are the same doubles on every machine. States by (p, h) and
+// (p, s) are refined on the forward equations until they reproduce h (s) to
+// within 1e-9 J/kg (J/(kg K)), or to the nearer of two neighbouring
+// temperatures where 1e-9 is finer than the property's spacing.
+//
+// Thread-safe: the functions keep no shared state.
+
+namespace if97 {
+
+// The IF97 region whose equation gives the state: 1 compressed water,
+// 2 steam, 3 around the critical point (Helmholtz form), 4 the saturation
+// line (wet steam and the saturated states), 5 high-temperature steam.
+enum class Region { kNone, k1, k2, k3, k4, k5 };
+
+// The phase of a state. Supercritical: T > 647.096 K and p > 22.064 MPa;
+// two-phase: a state on the saturation line, given by its quality (the
+// saturated liquid and vapour, x = 0 and 1, included).
+enum class Phase { kNone, kLiquid, kVapour, kSupercritical, kTwoPhase };
+
+// Why a function gives no state.
+enum class Status {
+    kOk,
+    kOutOfRange,    // outside the range of IF97 (above), or T above the critical
+                    // point on the saturation line
+    kWrongSide,     // on the wrong side of a boundary: (T, p) on the saturation
+                    // line (liquid or vapour?), a quality outside 0 to 1, (p, h)
+                    // or (p, s) in the seam between two regions' equations
+    kNotANumber,    // an input is NaN
+    kNotConverged,  // the refinement found no state (not expected inside the range)
+};
+
+// A state of water or steam; the fields are NaN when there is none.
+struct State {
+    double T;   // temperature, K
+    double p;   // pressure, Pa
+    double v;   // specific volume, m3/kg
+    double u;   // specific internal energy, J/kg
+    double h;   // specific enthalpy, J/kg
+    double s;   // specific entropy, J/(kg K)
+    double cp;  // specific isobaric heat capacity, J/(kg K); NaN for 0 < x < 1
+    double cv;  // specific isochoric heat capacity, J/(kg K); NaN for 0 < x < 1
+    double w;   // speed of sound, m/s; NaN for 0 < x < 1
+    double x;   // quality (vapour mass fraction) on the saturation line, else NaN
+    Region region;
+    Phase phase;
+};
+
+// A state or the reason why there is none.
+struct Result {
+    Status status;
+    State state;
+    explicit operator bool() const { return status == Status::kOk; }
+};
+
+// One number (a saturation pressure or temperature) or the reason why
+// there is none (the value is then NaN).
+struct Value {
+    Status status;
+    double value;
+    explicit operator bool() const { return status == Status::kOk; }
+};
+
+// The state at temperature T (K) and pressure p (Pa), regions 1, 2, 3 and
+// 5. A (T, p) on the saturation line (Eq. 30 below 623.15 K, Eq. 31 above)
+// is kWrongSide: give the quality with SaturatedFromT or SaturatedFromP.
+Result FromTP(double T, double p);
+
+// The state at pressure p (Pa) with specific enthalpy h (J/kg) or specific
+// entropy s (J/(kg K)), regions 1 to 5 (wet steam included: then the
+// quality x is set and T is the saturation temperature at p).
+Result FromPH(double p, double h);
+Result FromPS(double p, double s);
+
+// Wet steam of quality x (0 saturated liquid, 1 saturated vapour) at the
+// saturation temperature T (K, 273.15 to 647.096) or the saturation
+// pressure p (Pa, from psat(273.15 K) = 611.213 Pa to 22.064 MPa). Below
+// 623.15 K the phases are those of regions 1 and 2, above it those of
+// region 3's equation, each on its branch, at (T, p) of Eqs. 30 and 31.
+Result SaturatedFromT(double T, double x);
+Result SaturatedFromP(double p, double x);
+
+// The saturation pressure (Pa) at T (K, 273.15 to 647.096): Eq. 30. The
+// saturation temperature (K) at p (Pa, 611.213 Pa to 22.064 MPa): Eq. 31.
+Value SaturationPressure(double T);
+Value SaturationTemperature(double p);
+
+// Names for messages: "1" to "5" ("none"), "liquid", "vapour",
+// "supercritical", "two-phase" ("none"), and the statuses' "ok", "out of
+// range of IF97", "on the wrong side of a boundary", "not a number", "not
+// converged".
+const char* Name(Region region);
+const char* Name(Phase phase);
+const char* Name(Status status);
+
+} // namespace if97
+
+#endif
