@@ -614,25 +614,6 @@ const char* FormatName(Format format)
     return "";
 }
 
-// The temperature as the CSV and the model get it: printf's %.{p}g with the
-// fewest significant digits p, at least those of the whole part, that read
-// back as the same double.
-std::string TemperatureText(double t)
-{
-    char text[64];
-    int digits = 17;
-    if (std::isfinite(t) && std::fabs(t) < 1e15) {
-        digits = 1; // of the whole part
-        for (long long whole = static_cast<long long>(std::fabs(t)); whole >= 10; whole /= 10) ++digits;
-        for (; digits < 17; ++digits) {
-            std::snprintf(text, sizeof text, "%.*g", digits, t);
-            if (std::strtod(text, nullptr) == t) break;
-        }
-    }
-    std::snprintf(text, sizeof text, "%.*g", digits, t);
-    return text;
-}
-
 // An argument in the plot's title: without leading blanks, and '?' unless
 // it is then made only of characters of numbers (the model took it for one).
 std::string TitleValue(const std::string& argument)
@@ -984,7 +965,7 @@ void Sweep::Compute()
     csv_ = kHeader;
     char number[32];
     for (const double t : cogen::SweepTemperatures(limits.cdr_tsat, limits.tur_tsat, points_)) {
-        const std::string temperature = TemperatureText(t);
+        const std::string temperature = cogen::SweepTemperatureText(t);
         texts[cogen::kStxT] = {temperature.c_str(), temperature.size()};
         const cogen::Outcome point = cogen::Evaluate(texts, cogen::Mode::kCalculate, model);
         if (!point.Computed()) {
@@ -1030,7 +1011,7 @@ std::string Sweep::PlotScript() const
     const std::string title = TitleLines({
         {"cogen: turbine inlet " + TitleValue(arguments_[0]) + " \u00b0C, " + TitleValue(arguments_[1]) + " bar",
          "condenser " + TitleValue(arguments_[2]) + " bar",
-         "efficiencies " + TemperatureText(eta_hp_) + ", " + TemperatureText(eta_lp_)},
+         "efficiencies " + cogen::SweepTemperatureText(eta_hp_) + ", " + cogen::SweepTemperatureText(eta_lp_)},
         {std::to_string(rows_[0].size()) + " of " + std::to_string(points_) + " points in the admissible range " +
          range + " \u00b0C"},
     });

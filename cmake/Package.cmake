@@ -153,13 +153,17 @@ pkg-config file cogen.")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 # The extension is built for this python3 only (its ABI tag is in its name).
+# Without the Python package (no pybind11, a sanitizer build) there is no
+# python3-cogen, and nothing to depend on.
 get_property(python_version GLOBAL PROPERTY COGEN_PYTHON_VERSION)
-string(REGEX REPLACE "^([0-9]+)\\.([0-9]+).*" "\\1;\\2" python_version "${python_version}")
-list(GET python_version 0 python_major)
-list(GET python_version 1 python_minor)
-math(EXPR next_minor "${python_minor} + 1")
-set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-  "python3 (>= ${python_major}.${python_minor}~), python3 (<< ${python_major}.${next_minor}), python3-numpy, python3-matplotlib")
+if(TARGET cogen_python AND python_version MATCHES "^[0-9]+\\.[0-9]+")
+  string(REGEX REPLACE "^([0-9]+)\\.([0-9]+).*" "\\1;\\2" python_version "${python_version}")
+  list(GET python_version 0 python_major)
+  list(GET python_version 1 python_minor)
+  math(EXPR next_minor "${python_minor} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${python_major}.${python_minor}~), python3 (<< ${python_major}.${next_minor}), python3-numpy, python3-matplotlib")
+endif()
 set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
   "${PROJECT_SOURCE_DIR}/cmake/debian/python3-cogen/postinst;${PROJECT_SOURCE_DIR}/cmake/debian/python3-cogen/prerm")
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION

@@ -50,42 +50,13 @@
 #include <vector>
 
 #include "Batch.h"
+#include "Capture.h"
 #include "FuzzCheck.h"
 #include "Model.h"
 
 namespace {
 
 const std::size_t kMaxRecordBytes = 1048576; // man/cogen-batch.1: a record at most, its line end not counted
-
-// A memory file that stands in for one standard file descriptor while the
-// front end runs.
-class Capture {
-public:
-    explicit Capture(int fd) : fd_(fd), file_(memfd_create(fd == 1 ? "stdout" : "stderr", 0)), saved_(-1)
-    {
-        FUZZ_CHECK(file_ >= 0);
-    }
-    void Begin()
-    {
-        FUZZ_CHECK(ftruncate(file_, 0) == 0 && lseek(file_, 0, SEEK_SET) == 0);
-        saved_ = dup(fd_);
-        FUZZ_CHECK(saved_ >= 0 && dup2(file_, fd_) == fd_);
-    }
-    std::string End()
-    {
-        FUZZ_CHECK(dup2(saved_, fd_) == fd_ && close(saved_) == 0);
-        std::string text;
-        char buffer[65536];
-        ssize_t n;
-        FUZZ_CHECK(lseek(file_, 0, SEEK_SET) == 0);
-        while ((n = read(file_, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-        FUZZ_CHECK(n == 0);
-        return text;
-    }
-
-private:
-    int fd_, file_, saved_;
-};
 
 // The input file: a memory file, rewritten for every input.
 class InputFile {

@@ -1,5 +1,9 @@
 #include "Model.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "Cogen.h"
 #include "Number.h"
 
@@ -90,6 +94,22 @@ std::vector<double> SweepTemperatures(double lo, double hi, long n)
     std::vector<double> t;
     for (long k = 1; k <= n; ++k) t.push_back(lo + (hi - lo) * static_cast<double>(k) / static_cast<double>(n + 1));
     return t;
+}
+
+std::string SweepTemperatureText(double t)
+{
+    char text[64];
+    int digits = 17;
+    if (std::isfinite(t) && std::fabs(t) < 1e15) {
+        digits = 1; // of the whole part
+        for (long long whole = static_cast<long long>(std::fabs(t)); whole >= 10; whole /= 10) ++digits;
+        for (; digits < 17; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, t);
+            if (std::strtod(text, nullptr) == t) break;
+        }
+    }
+    std::snprintf(text, sizeof text, "%.*g", digits, t);
+    return text;
 }
 
 } // namespace cogen

@@ -134,6 +134,11 @@ Outcome Evaluate(const Text (&texts)[kInputs], Mode mode = Mode::kCalculate);
 // the open range (lo, hi): lo + (hi - lo) * k / (n + 1) for k = 1 .. n, C.
 std::vector<double> SweepTemperatures(double lo, double hi, long n);
 
+// A sweep's temperature as cogen-sweep writes it in its CSV and passes it
+// to the model: printf's %.{p}g with the fewest significant digits p, at
+// least those of the whole part, that read back as the same double.
+std::string SweepTemperatureText(double t);
+
 } // namespace cogen
 
 #endif

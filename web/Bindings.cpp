@@ -93,25 +93,6 @@ int MessageInput(const cogen::Outcome& out)
     return -1; // the coefficients, and any message not known here
 }
 
-// The temperature as cogen-sweep writes it in its CSV and passes it to the
-// model: printf's %.{p}g with the fewest significant digits p, at least those
-// of the integer digits, that read back as the same double.
-std::string TemperatureText(double t)
-{
-    char text[64];
-    int digits = 17;
-    if (std::isfinite(t) && std::fabs(t) < 1e15) {
-        digits = 1; // the integer digits
-        for (long long whole = static_cast<long long>(std::fabs(t)); whole >= 10; whole /= 10) ++digits;
-        for (; digits < 17; ++digits) {
-            std::snprintf(text, sizeof text, "%.*g", digits, t);
-            if (std::strtod(text, nullptr) == t) break;
-        }
-    }
-    std::snprintf(text, sizeof text, "%.*g", digits, t);
-    return text;
-}
-
 std::string Shortest(double value)
 {
     char text[64];
@@ -310,7 +291,7 @@ int cogen_web_sweep(int points)
     g_csv = "stx_t_c,a,b\n";
     char number[32];
     for (const double t : cogen::SweepTemperatures(limits.cdr_tsat, limits.tur_tsat, std::max(points, 0))) {
-        const std::string temperature = TemperatureText(t);
+        const std::string temperature = cogen::SweepTemperatureText(t);
         const cogen::Outcome point = Run(cogen::Mode::kCalculate, &temperature);
         if (!point.Computed()) continue;
         g_sweep.insert(g_sweep.end(), {t, point.a, point.b});

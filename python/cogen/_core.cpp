@@ -257,6 +257,19 @@ private:
     std::exception_ptr raised_;
 };
 
+// run() with the interpreter lock released when release is set (a long
+// loop, during which other Python threads go on), holding it otherwise.
+template <class Run>
+void RunReleasedIf(bool release, Run&& run)
+{
+    if (release) {
+        py::gil_scoped_release released;
+        run();
+    } else {
+        run();
+    }
+}
+
 // Threads running work(1) .. work(extra) into `workers`, as many as can be
 // started: a thread that the system refuses (no memory for its stack, a limit
 // on the number of processes) is left out, and the work goes to the others.
@@ -492,12 +505,7 @@ py::object ElementWise(F f, const Doubles& x, const Doubles& y, const char* xNam
             if (n > kHeld && end < n && signals.Raised()) return;
         }
     };
-    if (n > kHeld) {
-        py::gil_scoped_release release;
-        run();
-    } else {
-        run();
-    }
+    RunReleasedIf(n > kHeld, run);
     signals.Raise();
     return std::move(result);
 }
@@ -987,12 +995,7 @@ PYBIND11_MODULE(_core, m)
                     if (n > kHeld && end < n && signals.Raised()) return;
                 }
             };
-            if (n > kHeld) {
-                py::gil_scoped_release release;
-                run();
-            } else {
-                run();
-            }
+            RunReleasedIf(n > kHeld, run);
             signals.Raise();
         },
         py::arg("pair"), py::arg("a"), py::arg("b"), py::arg("values"), py::arg("codes"));

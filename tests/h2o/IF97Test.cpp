@@ -16,6 +16,7 @@
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OProperties.h"
 #include "QuelmarH2ORegion3.h"
+#include "Region3CheckStates.h"
 #include "QuelmarH2ORegion5.h"
 #include "SameBits.h"
 
@@ -81,30 +82,11 @@ TEST(IF97, StateByTemperatureAndPressureReproducesTables5And15And42)
 }
 
 // Region 3 by (T, p): the states of SR5-05 Tables 5 and 11 (T in K, p in
-// MPa) with the density of Eq. 28 there to nine digits (as in Region3Test),
+// MPa) with the density of Eq. 28 there to nine digits (Region3CheckStates.h),
 // and the state bit for bit that of region 3's refinement.
-struct Region3Check {
-    double T, p, rho;
-};
-const Region3Check kRegion3Checks[] = {
-    {630, 50, 679.877280}, {670, 80, 664.969294}, {710, 50, 453.568517}, {750, 80, 506.664248},
-    {630, 20, 567.636256}, {650, 30, 549.580589}, {656, 26, 445.319223}, {670, 30, 398.899738},
-    {661, 26, 336.673777}, {675, 30, 332.818155}, {671, 26, 199.241554}, {690, 30, 214.755465},
-    {649, 23.6, 462.278999}, {650, 24, 461.670288}, {652, 23.6, 377.203013}, {654, 24, 336.950439},
-    {653, 23.6, 305.443635}, {655, 24, 281.663289}, {655, 23.5, 220.022299}, {660, 24, 196.067544},
-    {660, 23, 163.678503}, {670, 24, 155.585553}, {646, 22.6, 472.173531}, {646, 23, 484.878453},
-    {648.6, 22.6, 394.779589}, {649.3, 22.8, 388.655756}, {649.0, 22.6, 342.063230}, {649.7, 22.8, 343.252314},
-    {649.1, 22.6, 319.365236}, {649.9, 22.8, 310.446845}, {649.4, 22.6, 269.136690}, {650.2, 22.8, 272.868632},
-    {640, 21.1, 507.357487}, {643, 21.8, 489.256780}, {644, 21.1, 190.439708}, {648, 21.8, 190.228172},
-    {635, 19.1, 517.376676}, {638, 20, 503.679213}, {626, 17, 117.878144}, {640, 20, 160.577887},
-    {644.6, 21.5, 441.129143}, {646.1, 22, 435.487157}, {648.6, 22.5, 353.080800}, {647.9, 22.3, 355.673196},
-    {647.5, 22.15, 270.706731}, {648.1, 22.3, 276.136960}, {648, 22.11, 221.011091}, {649, 22.3, 219.387293},
-    {646.84, 22, 372.819429}, {647.05, 22.064, 373.569953}, {646.89, 22, 264.634617}, {647.15, 22.064, 267.721861},
-};
-
 TEST(IF97, Region3StatesReproduceTheDensitiesAtTheSR505CheckStates)
 {
-    for (const Region3Check& c : kRegion3Checks) {
+    for (const Region3CheckState& c : kRegion3CheckStates) {
         const Result r = FromTP(c.T, c.p * 1e6);
         ASSERT_TRUE(r) << c.T << " K, " << c.p << " MPa: " << Name(r.status);
         EXPECT_EQ(Region::k3, r.state.region) << c.T << " K, " << c.p << " MPa";
