@@ -49,6 +49,39 @@ private:
     std::string text_;
     int digits_ = 6;
 };
+// The expansion to the condenser pressure gives a (h2 - h3 is its enthalpy
+// drop): a drop that is not many times the spacing of the doubles at h2
+// leaves a mostly rounding error. An efficiency far below any turbine's does
+// that (1e-17 gave a = 2e-16 where it is 2e-18). The drop must be at least
+// 2^20 spacings, so that rounding h3 changes it by less than 2^-21 of
+// itself, below the sixth digit that a is printed with; the efficiency is
+// refused where it is what takes the drop below that bound: where the
+// isentropic drop is at least 2^10 times the bound, so that only an
+// efficiency below 2^-10 is refused. (A smaller isentropic drop comes from
+// an extraction pressure within a hair of the condenser's, whatever the
+// efficiency. The expansion to the extraction pressure needs no bound: a and
+// b take its end state, not its drop.)
+const double kLeastDropInSpacings = 1048576; // 2^20
+const double kEfficiencyAtFault = 1024;      // 2^10
+
+// The message for an efficiency too small for the expansion to the condenser
+// pressure, or an empty string.
+std::string DropProblem(const QuelmarH2OComex& expansion)
+{
+    const double h = expansion.Inlet.H;
+    const double least = kLeastDropInSpacings * (std::nextafter(h, HUGE_VAL) - h);
+    const double isentropic = h - expansion.Isentropic.H;
+    const double drop = expansion.Efficiency * isentropic;
+    if (!(isentropic >= kEfficiencyAtFault * least) || drop >= least) return "";
+    MessageStream message;
+    message.precision(0);
+    message << "isentropic efficiency " << expansion.Efficiency
+            << " of the expansion to the condenser pressure is too small: ";
+    message.precision(6);
+    message << "its enthalpy drop, " << drop << " J/kg, is below 2^20 times the spacing of the doubles at the "
+            << "extraction enthalpy (" << least << " J/kg)";
+    return message.str();
+}
 } // namespace
 
 Cogen::Cogen()
@@ -179,6 +212,8 @@ bool Cogen::Calculate()
         Error = "expansion from extraction to condenser pressure could not be evaluated";
         return false;
     }
+    Error = DropProblem(Turbine);
+    if (!Error.empty()) return false;
     Point.Assign(Turbine.Outlet);
     CDR_H = Point.H;
     CondenserIsentropic.Assign(Turbine.Isentropic);

@@ -150,6 +150,67 @@ TEST(Cogen, EfficienciesOfBothExpansions)
     }
 }
 
+// a is the drop of the expansion to the condenser pressure, ETA_LP times the
+// isentropic one, over the heat delivered: in exact arithmetic ETA_LP times
+// a of ETA_LP = 1. An efficiency so small that the drop is lost in rounding
+// h3 is refused; every one accepted gives a within 2^-20 of that line, down
+// to the least one accepted (about 1e-9 here), and a far smaller isentropic
+// drop (an extraction within a hair of the condenser pressure) is not blamed
+// on the efficiency.
+TEST(Cogen, EfficiencyTooSmallForTheDropToBeResolved)
+{
+    Cogen ideal = Model(400, 40, 0.1, 120);
+    ideal.ETA_LP = 1;
+    ASSERT_TRUE(ideal.Calculate()) << ideal.Error;
+    int accepted = 0;
+    for (double eta = 1; eta > 1e-12; eta /= 1.25) {
+        Cogen model = Model(400, 40, 0.1, 120);
+        model.ETA_LP = eta;
+        if (!model.Calculate()) {
+            EXPECT_LT(eta, 1e-9);
+            EXPECT_EQ(0u, model.Error.find("isentropic efficiency ")) << model.Error;
+            EXPECT_NE(std::string::npos,
+                      model.Error.find(" of the expansion to the condenser pressure is too small: its enthalpy drop, "))
+                << model.Error;
+            continue;
+        }
+        ++accepted;
+        EXPECT_GT(eta, 1e-9);
+        EXPECT_LT(std::fabs(model.a / eta - ideal.a) / ideal.a, 0x1p-20) << eta;
+    }
+    EXPECT_GT(accepted, 80);
+
+    struct {
+        double lp;
+        const char* message; // nullptr: computed
+    } const cases[] = {
+        {1e-17, "isentropic efficiency 1e-17 of the expansion to the condenser pressure is too small: its enthalpy "
+                "drop, 4.35467e-12 J/kg, is below 2^20 times the spacing of the doubles at the extraction enthalpy "
+                "(0.000488281 J/kg)"},
+        {1e-15, "isentropic efficiency 1e-15 of the expansion to the condenser pressure is too small: its enthalpy "
+                "drop, 4.35467e-10 J/kg, is below 2^20 times the spacing of the doubles at the extraction enthalpy "
+                "(0.000488281 J/kg)"},
+        {5e-324, "isentropic efficiency 5e-324 of the expansion to the condenser pressure is too small: its "
+                 "enthalpy drop, 2.15149e-318 J/kg, is below 2^20 times the spacing of the doubles at the extraction "
+                 "enthalpy (0.000488281 J/kg)"},
+        {2e-9, nullptr},
+    };
+    for (const auto& c : cases) {
+        Cogen model = Model(400, 40, 0.1, 120);
+        model.ETA_LP = c.lp;
+        EXPECT_EQ(c.message == nullptr, model.Calculate()) << c.lp;
+        EXPECT_EQ(c.message == nullptr ? "" : c.message, model.Error);
+    }
+
+    // The first expansion's end state, not its drop, enters a and b: a tiny
+    // ETA_HP is the case without that expansion, whose a*b is not below 1.
+    Cogen direct = Model(400, 40, 0.1, 120);
+    direct.ETA_HP = 1e-300;
+    EXPECT_FALSE(direct.Calculate());
+    EXPECT_EQ("coefficients a = 0.206503, b = 4.84253 are not admissible (need 0 < a < 1, b > 0, a*b < 1)",
+              direct.Error);
+}
+
 // The states a successful calculation keeps: the points each enthalpy of the
 // coefficients came from, at the pressures of the case.
 TEST(Cogen, StatesOfTheCase)
