@@ -213,9 +213,11 @@ private:
 
         // With a decimal comma the model reads each field with its commas and
         // full stops swapped: "0,1" as 0.1, and "0.1" as "0,1", not a number.
+        // An empty efficiency field, as a missing column, is the default.
         cogen::Text texts[cogen::kInputs];
         for (int c = 0; c < cogen::kInputs; ++c) {
             if (!layout_.used[c]) continue;
+            if ((c == cogen::kEtaHp || c == cogen::kEtaLp) && field_[c].empty()) continue;
             const std::string* text = &field_[c];
             if (layout_.decimalComma) {
                 number_[c] = field_[c];
@@ -250,7 +252,7 @@ private:
         if (layout_.decimalComma) {
             if (field.find('.') != std::string::npos && IsNumber(field, false))
                 return " (with --decimal-comma the decimal separator is a comma)";
-        } else if (field.find(',') != std::string::npos && IsNumber(field, true)) {
+        } else if (IsDecimalCommaNumber(field.c_str(), field.size())) {
             return " (a decimal comma needs --decimal-comma)";
         }
         return "";
@@ -311,7 +313,7 @@ const char* const kSynopsis = " [--limits] [--threads N] [--decimal-comma] [FILE
 int Usage(const char* name, const std::string& problem)
 {
     ErrorLine(problem);
-    const std::string usage = std::string("usage: ") + name + kSynopsis;
+    const std::string usage = std::string("usage: ") + name + kSynopsis + "Try '" + name + " --help'.\n";
     WriteAll(2, usage.data(), usage.size());
     return kUsage;
 }
@@ -338,7 +340,8 @@ std::string Help(const char* name)
            "  STX_T           extraction temperature, C (not with --limits)\n"
            "  ETA_HP, ETA_LP  isentropic efficiencies of the expansions to the\n"
            "                  extraction and to the condenser pressure, in (0, 1]\n"
-           "                  (optional: 0.88 without the column)\n"
+           "                  (optional: 0.88 without the column or in an empty\n"
+           "                  field)\n"
            "Other columns are carried through. The fields are separated by the comma,\n"
            "semicolon or tab that the header holds most often outside quotes; the\n"
            "output is separated by the same.\n"
@@ -404,6 +407,7 @@ int OutOfMemory(long long line)
 int Batch(int argc, char* argv[])
 {
     const char* name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : kDefaultName;
+    if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
     bool limits = false, decimalComma = false, options = true;
     int threads = Cpus();
     const char* path = nullptr;

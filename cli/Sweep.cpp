@@ -31,6 +31,7 @@ extern char** environ;
 
 namespace {
 const char* const kDefaultName = "cogen-sweep";
+const char* const kSynopsis = " [options] TUR_T TUR_P CDR_P\n";
 
 enum ExitStatus { kOk = 0, kUsage = 1, kMissing = 2, kLimits = 3, kOutput = 4, kNoPoint = 5 };
 
@@ -728,7 +729,7 @@ private:
     [[noreturn]] void UsageError(const std::string& message) const
     {
         Error(message);
-        const std::string hint = "Try '" + name_ + " --help'.\n";
+        const std::string hint = "usage: " + name_ + kSynopsis + "Try '" + name_ + " --help'.\n";
         WriteAll(2, hint.data(), hint.size());
         throw Stop{kUsage};
     }
@@ -774,7 +775,7 @@ private:
 std::string Sweep::Help() const
 {
     const std::string& p = name_;
-    return "usage: " + p + " [options] TUR_T TUR_P CDR_P\n"
+    return "usage: " + p + kSynopsis +
            "\n"
            "Takes the open range (lo, hi) of admissible extraction temperatures, as\n"
            "'cogen --limits TUR_T TUR_P CDR_P' prints it, then computes a and b, as\n"

@@ -59,6 +59,14 @@ Outcome Evaluate(const Case& in, Mode mode, Cogen& model)
     return out;
 }
 
+double SaturationTemperature(double bar)
+{
+    QuelmarH2OPt point;
+    point.P = bar * kPascalPerBar;
+    point.X = 1;
+    return point.Solve("P, X") ? point.T - kKelvinAtZeroCelsius : Outcome::kNone;
+}
+
 Outcome Evaluate(const Case& in, Mode mode)
 {
     Cogen model;

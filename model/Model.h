@@ -130,6 +130,11 @@ struct Text {
 Outcome Evaluate(const Text (&texts)[kInputs], Mode mode, Cogen& model);
 Outcome Evaluate(const Text (&texts)[kInputs], Mode mode = Mode::kCalculate);
 
+// The saturation temperature (C) at a pressure (bar) as the limits take it
+// at the condenser and the turbine inlet; NaN where the steam tables have
+// none (outside 0.00611213 to 165.292 bar, NaN).
+double SaturationTemperature(double bar);
+
 // The n extraction temperatures of a sweep, evenly spaced strictly inside
 // the open range (lo, hi): lo + (hi - lo) * k / (n + 1) for k = 1 .. n, C.
 std::vector<double> SweepTemperatures(double lo, double hi, long n);

@@ -12,4 +12,11 @@
 // text[length] must be '\0'; a text with a '\0' before that is not a number.
 bool ParseNumber(const char* text, std::size_t length, double& value);
 
+// Whether a text that holds a comma and no full stop would be a number with
+// each comma read as a full stop: a number written with a decimal comma
+// ("0,1"), which front ends without a decimal-comma mode point out after
+// their "not a number" message with kDecimalCommaHint.
+bool IsDecimalCommaNumber(const char* text, std::size_t length);
+extern const char* const kDecimalCommaHint; // " (the decimal separator is a full stop, not a comma)"
+
 #endif

@@ -254,11 +254,20 @@ double cogen_web_value(int input)
     return value;
 }
 
+double cogen_web_saturation_temperature(double bar) { return cogen::SaturationTemperature(bar); }
+
 double cogen_web_default_efficiency() { return cogen::kDefaultEfficiency; }
 
 const char* cogen_web_error() { return g_error.c_str(); }
 
 int cogen_web_error_size() { return static_cast<int>(g_error.size()); }
+
+const char* cogen_web_error_hint()
+{
+    if (g_outcome.status != cogen::Status::kNotANumber) return "";
+    const std::string& text = g_texts[g_outcome.input];
+    return IsDecimalCommaNumber(text.c_str(), text.size()) ? kDecimalCommaHint : "";
+}
 
 int cogen_web_error_input() { return g_errorInput; }
 

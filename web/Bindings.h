@@ -48,6 +48,11 @@ COGEN_WEB_EXPORT double cogen_web_state(int state, int field);
 // not a number.
 COGEN_WEB_EXPORT double cogen_web_value(int input);
 
+// The saturation temperature (C) at a pressure (bar), as the limits take it
+// at the turbine inlet (cogen::SaturationTemperature): the inlet's hint while
+// the limits are refused for another input. NaN outside the steam tables.
+COGEN_WEB_EXPORT double cogen_web_saturation_temperature(double bar);
+
 // The isentropic efficiency of an expansion unless given (0.88).
 COGEN_WEB_EXPORT double cogen_web_default_efficiency();
 
@@ -56,6 +61,10 @@ COGEN_WEB_EXPORT double cogen_web_default_efficiency();
 // message); empty when computed. Its size in bytes.
 COGEN_WEB_EXPORT const char* cogen_web_error();
 COGEN_WEB_EXPORT int cogen_web_error_size();
+// A hint to follow that line, or an empty text: " (the decimal separator is
+// a full stop, not a comma)" when the input that is not a number would be
+// one with its commas read as full stops ("0,1").
+COGEN_WEB_EXPORT const char* cogen_web_error_hint();
 // The input that the last case's message concerns (cogen::Input), or -1 for
 // the case as a whole (coefficients not admissible) and when computed.
 COGEN_WEB_EXPORT int cogen_web_error_input();

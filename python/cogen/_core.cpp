@@ -909,6 +909,13 @@ PYBIND11_MODULE(_core, m)
         if (!ParseNumber(raw.c_str(), raw.size(), value)) return py::none();
         return py::float_(value);
     });
+    // What follows the "not a number" message of such an argument: a hint
+    // when it would be a number with its commas read as full stops ("0,1"),
+    // else nothing.
+    m.def("_decimal_comma_hint", [](const py::bytes& text) -> std::string {
+        const std::string raw = text;
+        return IsDecimalCommaNumber(raw.c_str(), raw.size()) ? kDecimalCommaHint : "";
+    });
 
     // Region 4 and the region selection, element by element over broadcast
     // arrays (plain floats for plain floats). The library objects hold no

@@ -701,7 +701,7 @@ def _run(argv: _Sequence[str]) -> tuple:
     try:
         args = _arguments(argv)
     except _Usage as usage:
-        text = (f"error: {usage.args[0]}\n" if usage.args[0] else "") + _USAGE + "\n"
+        text = (f"error: {usage.args[0]}\n" if usage.args[0] else "") + _USAGE + f"\nTry '{_PROGRAM} --help'.\n"
         raise _Failure(USAGE_ERROR, _os.fsencode(text))
     target = None
     if args.chart is not None:
@@ -716,7 +716,8 @@ def _run(argv: _Sequence[str]) -> tuple:
     for text in args.numbers + [t for t in (args.eta_hp, args.eta_lp) if t is not None]:
         value = parse_number(text)
         if value is None:
-            raise _Failure(NOT_A_NUMBER, _message("argument '", text, "' is not a number"))
+            hint = _core._decimal_comma_hint(_os.fsencode(text))
+            raise _Failure(NOT_A_NUMBER, _message("argument '", text, "' is not a number" + hint))
         values.append(value)
     tur_t, tur_p, cdr_p, stx_t = values[:4]
     rest = iter(values[4:])

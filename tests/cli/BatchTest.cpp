@@ -122,7 +122,10 @@ std::string L(const char (&text)[N])
 }
 
 const char* const kCut = "the last record has no line end (was the input cut short?)";
-const char* const kUsage = "usage: cogen-batch [--limits] [--threads N] [--decimal-comma] [FILE]\n";
+const char* const kSynopsis = "usage: cogen-batch [--limits] [--threads N] [--decimal-comma] [FILE]\n";
+// The usage lines after a usage error, on standard error.
+const char* const kUsage = "usage: cogen-batch [--limits] [--threads N] [--decimal-comma] [FILE]\n"
+                           "Try 'cogen-batch --help'.\n";
 const char* const kASemicolon = "0.1791259083942604;2.241410490151253";     // kA separated by ';'
 const char* const kADecimalComma = "0,1791259083942604;2,241410490151253"; // and with a decimal comma
 const char* const kFullStopHint = " (with --decimal-comma the decimal separator is a comma)";
@@ -152,6 +155,11 @@ const Case kCases[] = {
     {"efficiency columns", {}, "TUR_T,TUR_P,CDR_P,STX_T,ETA_HP,ETA_LP\n400,40,0.1,120,1.5,0.88\n",
      "TUR_T,TUR_P,CDR_P,STX_T,ETA_HP,ETA_LP,a,b,status,error\n400,40,0.1,120,1.5,0.88,,,3,\"isentropic efficiency "
      "1.5 of the expansion to the extraction pressure must be in (0, 1]\"\n",
+     "", 3},
+    {"an empty efficiency field is the default, as a missing column; a blank is not a number", {},
+     "TUR_T,TUR_P,CDR_P,STX_T,ETA_HP,ETA_LP\n400,40,0.1,120,,\n400,40,0.1,120,\"\",0.88\n400,40,0.1,120,0.88, \n",
+     S("TUR_T,TUR_P,CDR_P,STX_T,ETA_HP,ETA_LP,a,b,status,error\n400,40,0.1,120,,,", kA, ",0,\n400,40,0.1,120,\"\",0.88,") +
+         S(kA, ",0,\n400,40,0.1,120,0.88, ,,,2,field ' ' of column ETA_LP is not a number\n"),
      "", 3},
     {"not a number, empty fields, the first bad column in argument order", {},
      "STX_T,TUR_T,TUR_P,CDR_P\nx,400,40,1,5\n120,400,,0.1\n\"1,5\",400,40,0.1\n 120,400,40,0.1 \n",
@@ -376,7 +384,7 @@ TEST(Batch, HelpAndVersion)
     const Outcome help = Batch({"--help"}, "");
     EXPECT_EQ(0, help.status);
     EXPECT_EQ("", help.err);
-    EXPECT_EQ(0u, help.out.find(kUsage)) << help.out;
+    EXPECT_EQ(0u, help.out.find(kSynopsis)) << help.out;
     for (const char* part : {"TUR_T", "turbine inlet pressure, bar", "ETA_LP", "--limits", "--threads N",
                              "--decimal-comma", "--help", "--version", "exit status:", "  4  ", "example:"})
         EXPECT_NE(std::string::npos, help.out.find(part)) << part;

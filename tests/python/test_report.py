@@ -30,6 +30,8 @@ from conftest import bits
 USAGE = (
     "usage: cogen-report TUR_T TUR_P CDR_P STX_T [--eta-hp E] [--eta-lp E] [--format text|csv|json] [--chart FILE]\n"
 )
+# After a usage error, on standard error.
+USAGE_AND_HINT = USAGE + "Try 'cogen-report --help'.\n"
 SIGNATURES = {".png": b"\x89PNG\r\n\x1a\n", ".pdf": b"%PDF-", ".svg": b"<?xml"}
 
 
@@ -63,23 +65,30 @@ MODEL_MESSAGE_300 = (
 
 # (arguments, exit status, standard error; None: standard error is empty).
 FAILURES = [
-    ((), 1, USAGE),
-    (("540", "140", "0.05"), 1, USAGE),
-    (("540", "140", "0.05", "120", "7"), 1, USAGE),
-    (("540", "140", "0.05", "120", "--bogus"), 1, "error: unknown option '--bogus'\n" + USAGE),
-    (("540", "140", "0.05", "120", "--format", "xml"), 1, "error: unknown format 'xml': text, csv or json\n" + USAGE),
-    (("540", "140", "0.05", "120", "--eta-hp"), 1, "error: option '--eta-hp' needs a value\n" + USAGE),
+    ((), 1, USAGE_AND_HINT),
+    (("540", "140", "0.05"), 1, USAGE_AND_HINT),
+    (("540", "140", "0.05", "120", "7"), 1, USAGE_AND_HINT),
+    (("540", "140", "0.05", "120", "--bogus"), 1, "error: unknown option '--bogus'\n" + USAGE_AND_HINT),
+    (("540", "140", "0.05", "120", "--format", "xml"), 1,
+     "error: unknown format 'xml': text, csv or json\n" + USAGE_AND_HINT),
+    (("540", "140", "0.05", "120", "--eta-hp"), 1, "error: option '--eta-hp' needs a value\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "--eta-hp", "0.8", "--eta-hp=0.9"), 1,
-     "error: option '--eta-hp' given twice\n" + USAGE),
+     "error: option '--eta-hp' given twice\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "--chart", "x.jpg"), 1,
-     "error: chart file 'x.jpg' must end in .png, .svg or .pdf\n" + USAGE),
+     "error: chart file 'x.jpg' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "--chart", "png"), 1,
-     "error: chart file 'png' must end in .png, .svg or .pdf\n" + USAGE),
+     "error: chart file 'png' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
     # The extension is checked before the numbers and the model.
     (("x", "140", "0.05", "120", "--chart=x.gif"), 1,
-     "error: chart file 'x.gif' must end in .png, .svg or .pdf\n" + USAGE),
+     "error: chart file 'x.gif' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120 "), 2, "error: argument '120 ' is not a number\n"),
-    (("540", "1,5", "0.05", "120"), 2, "error: argument '1,5' is not a number\n"),
+    (("540", "1,5", "0.05", "120"), 2,
+     "error: argument '1,5' is not a number (the decimal separator is a full stop, not a comma)\n"),
+    (("540", "140", "0.05", "120", "--eta-lp", "0,8"), 2,
+     "error: argument '0,8' is not a number (the decimal separator is a full stop, not a comma)\n"),
+    # Only a text that would be a number with a full stop gets the hint.
+    (("540", "140", "0,05,1", "120"), 2, "error: argument '0,05,1' is not a number\n"),
+    (("540", "140", "0.1,5", "120"), 2, "error: argument '0.1,5' is not a number\n"),
     (("540", "140", "", "120"), 2, "error: argument '' is not a number\n"),
     (("0x", "140", "0.05", "120"), 2, "error: argument '0x' is not a number\n"),
     (("540", "140", "0.05", "120", "--eta-lp", "0.8x"), 2, "error: argument '0.8x' is not a number\n"),
@@ -92,12 +101,13 @@ FAILURES = [
      "error: isentropic efficiency 0 of the expansion to the condenser pressure must be in (0, 1]\n"),
     (("400", "40", "0.1", "120", "--chart", "no-such-directory/x.png"), 4,
      "error: cannot write the chart to 'no-such-directory/x.png': No such file or directory\n"),
-    (("400", "40", "0.1", "120", "--chart", "."), 1, "error: chart file '.' must end in .png, .svg or .pdf\n" + USAGE),
+    (("400", "40", "0.1", "120", "--chart", "."), 1,
+     "error: chart file '.' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
     # --help and --version act alone; among other arguments they are unknown.
-    (("540", "140", "0.05", "120", "--help"), 1, "error: unknown option '--help'\n" + USAGE),
-    (("--version", "540", "140", "0.05", "120"), 1, "error: unknown option '--version'\n" + USAGE),
-    (("--help", "--version"), 1, "error: unknown option '--help'\n" + USAGE),
-    (("--help", "--help"), 1, "error: unknown option '--help'\n" + USAGE),
+    (("540", "140", "0.05", "120", "--help"), 1, "error: unknown option '--help'\n" + USAGE_AND_HINT),
+    (("--version", "540", "140", "0.05", "120"), 1, "error: unknown option '--version'\n" + USAGE_AND_HINT),
+    (("--help", "--version"), 1, "error: unknown option '--help'\n" + USAGE_AND_HINT),
+    (("--help", "--help"), 1, "error: unknown option '--help'\n" + USAGE_AND_HINT),
 ]
 
 
@@ -133,6 +143,10 @@ def test_same_outcome_as_the_cogen_program(args, run_cogen):
         assert f"a (work lost per heat delivered)          {a}\n" in done[1]
         assert done[1].endswith(f"b (heat delivered per work)               {b}\n")
         assert done[2] == ""
+    elif "," in args[3]:
+        # cogen-report, which has no decimal-comma mode, points the comma out.
+        hint = " (the decimal separator is a full stop, not a comma)"
+        assert done[1:] == ("", err.replace(" is not a number\n", " is not a number" + hint + "\n"))
     else:
         assert done[1:] == ("", err)
 
@@ -675,6 +689,42 @@ def test_the_source_tree_launcher_runs_the_cmake_built_package():
     env["COGEN_BUILD"] = os.path.join(build, "no-such-build")
     done = subprocess.run([tool, "540", "140", "0.05", "120"], capture_output=True, text=True, env=env)
     assert done.returncode == 1 and done.stdout == "" and "no Python package in" in done.stderr
+
+
+def launcher():
+    """The command that users run: the installed cogen-report (COGEN_REPORT)
+    or the source tree's tools/cogen-report on the CMake-built package, with
+    the environment to run it in; None when neither is there."""
+    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    env["LC_ALL"] = "C"
+    if os.environ.get("COGEN_REPORT"):
+        return shlex.split(os.environ["COGEN_REPORT"]), env
+    tool = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "cogen-report")
+    build = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(cogen.__file__))))
+    if not os.path.exists(tool) or not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+        return None
+    env["COGEN_BUILD"] = build
+    return [tool], env
+
+
+def test_nothing_is_imported_from_the_current_directory(tmp_path):
+    """A cogen package and a numpy module in the directory where the user
+    runs cogen-report are not run: the report is the real one."""
+    found = launcher()
+    if found is None:
+        pytest.skip("neither an installed cogen-report nor the CMake-built package beside tools/")
+    tool, env = found
+    planted = tmp_path / "planted-code-ran"
+    code = f"open({str(planted)!r}, 'w').close()\n"
+    (tmp_path / "cogen").mkdir()
+    (tmp_path / "cogen" / "__init__.py").write_text(code)
+    (tmp_path / "cogen" / "report.py").write_text(code)
+    (tmp_path / "numpy.py").write_text(code)
+    done = subprocess.run(tool + ["540", "140", "0.05", "120", "--format", "json"], capture_output=True, text=True,
+                          env=env, cwd=tmp_path)
+    assert not planted.exists()
+    assert (done.returncode, done.stderr) == (0, "")
+    assert json.loads(done.stdout)["a"] == cogen.calculate(540, 140, 0.05, 120).a
 
 
 def test_readme_examples_show_the_real_output():
