@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Model.h"
 #include "QuelmarH2OPt.h"
 #include "RunProgram.h"
+#include "SameBits.h"
 
 namespace {
 
@@ -81,6 +83,11 @@ const Case kCases[] = {
      "error: isentropic efficiency 1.0000000000000002 of the expansion to the condenser pressure must be in (0, 1]",
      cogen::kEtaLp},
 
+    {{"400", "40", "0.1", "120", "0.88", "1e-17"}, 0,
+     "error: isentropic efficiency 1e-17 of the expansion to the condenser pressure is too small: its enthalpy drop, "
+     "4.35467e-12 J/kg, is below 2^20 times the spacing of the doubles at the extraction enthalpy (0.000488281 J/kg)",
+     cogen::kEtaLp},
+
     {{"400", "40", "40", "120"}, 0,
      "error: condenser pressure 40 bar must be positive and below the turbine inlet pressure 40 bar", cogen::kCdrP},
     {{"400", "40", "0.006", "120"}, 0,
@@ -124,6 +131,46 @@ TEST(WebBindings, LinesAndInputsOfATableOfCases)
         }
         EXPECT_EQ(c.input, cogen_web_error_input()) << Describe(c);
     }
+}
+
+// The hint after a number written with a decimal comma: only where the
+// text would be a number with its commas read as full stops, and only for
+// the input that is not a number.
+TEST(WebBindings, DecimalCommaHint)
+{
+    const std::string hint = " (the decimal separator is a full stop, not a comma)";
+    const struct {
+        std::vector<std::string> texts;
+        std::string hint;
+    } cases[] = {
+        {{"400", "40", "0,1", "120"}, hint},
+        {{"400", "40", "0.1", "120", "0.88", "0,8"}, hint},
+        {{"400", "40", "0.1", "1,2e2"}, hint},
+        {{"400", "40", "0,1,2", "120"}, ""},
+        {{"400", "40", "0.1,5", "120"}, ""},
+        {{"400", "40", "x", "120"}, ""},
+        {{"400", "40", "0.1", "120"}, ""},
+        {{"400", "40", "0.1", "300"}, ""},
+        {{"400", "40", "0.1", "120", "1,5", "0.88"}, hint}, // a number then, though not an efficiency
+    };
+    for (const auto& c : cases) {
+        SetInputs(c.texts);
+        cogen_web_evaluate(0);
+        EXPECT_EQ(c.hint, cogen_web_error_hint()) << c.texts[2] << " " << c.texts[3];
+    }
+}
+
+// The inlet's saturation temperature for its hint: the bits of the limits'.
+TEST(WebBindings, InletSaturationTemperatureIsTheLimits)
+{
+    for (const char* bar : {"0.0061122", "0.1", "1", "40", "100", "165.292"}) {
+        SetInputs({"1000", bar, "0.00611213", "120"});
+        ASSERT_EQ(0, cogen_web_evaluate(1)) << bar;
+        const double limits = cogen_web_result(3);
+        EXPECT_TRUE(SameBits(limits, cogen_web_saturation_temperature(std::strtod(bar, nullptr)))) << bar;
+    }
+    for (const double bar : {170.0, 0.006, kNaN, HUGE_VAL, -1.0})
+        EXPECT_TRUE(std::isnan(cogen_web_saturation_temperature(bar))) << bar;
 }
 
 TEST(WebBindings, StatesAndQuantitiesOfTheLastCase)
