@@ -83,6 +83,7 @@
       limits.hi = M._cogen_web_result(3);
     } else {
       limits.error = errorLine();
+      limits.hint = text(M._cogen_web_error_hint());
       limits.input = M._cogen_web_error_input();
     }
     const c = { status: M._cogen_web_evaluate(0), limits: limits };
@@ -91,6 +92,7 @@
       c.states = STATES.map((_, k) => [0, 1, 2, 3, 4, 5].map((field) => M._cogen_web_state(k, field)));
     } else {
       c.error = errorLine();
+      c.hint = text(M._cogen_web_error_hint());
       c.input = M._cogen_web_error_input();
     }
     c.values = INPUTS.map((_, i) => M._cogen_web_value(i));
@@ -145,6 +147,42 @@
     return /^[A-Za-z0-9_.+\-]+$/.test(value) ? value : "'" + value.replace(/'/g, "'\\''") + "'";
   }
 
+  // The efficiency options of cogen and cogen-sweep for the texts of the
+  // efficiencies that differ from the default, each followed by a blank.
+  function efficiencyOptions(texts) {
+    let options = '';
+    if (texts[4] !== defaults.eta_hp) options += '--eta-hp ' + word(abbreviated(texts[4])) + ' ';
+    if (texts[5] !== defaults.eta_lp) options += '--eta-lp ' + word(abbreviated(texts[5])) + ' ';
+    return options;
+  }
+
+  // An input's text as a message or the command shows it: a text longer
+  // than LONGEST_SHOWN characters by its first SHOWN_OF_LONG and an
+  // ellipsis (laying out a message that repeats an input of 100,000
+  // characters would hold the page for seconds; the link keeps it whole).
+  const LONGEST_SHOWN = 200;
+  const SHOWN_OF_LONG = 40;
+  function isLong(value) {
+    return value.length > LONGEST_SHOWN && Array.from(value).length > LONGEST_SHOWN;
+  }
+  function abbreviated(value) {
+    return isLong(value) ? Array.from(value).slice(0, SHOWN_OF_LONG).join('') + '…' : value;
+  }
+  // A message with the long inputs it quotes abbreviated, each followed by
+  // its length.
+  function messageShown(message, texts) {
+    for (const value of texts) {
+      if (!isLong(value)) continue;
+      const quoted = "'" + value + "'";
+      const at = message.indexOf(quoted);
+      if (at >= 0) {
+        message = message.slice(0, at) + "'" + abbreviated(value) + "' (" + Array.from(value).length + ' characters)' +
+          message.slice(at + quoted.length);
+      }
+    }
+    return message;
+  }
+
   // Computes the case of the inputs and shows it; quick leaves the charts
   // and the link as they are (the checks' many cases).
   function update(quick) {
@@ -158,8 +196,10 @@
       const key = input >= 0 ? INPUTS[input] : 'case';
       if (!(key in messages)) messages[key] = message;
     };
-    if (c.status !== 0) place(c.input, c.error);
-    if (c.limits.status !== 0 && c.limits.error !== c.error) place(c.limits.input, c.limits.error);
+    if (c.status !== 0) place(c.input, messageShown(c.error, texts) + c.hint);
+    if (c.limits.status !== 0 && c.limits.error !== c.error) {
+      place(c.limits.input, messageShown(c.limits.error, texts) + c.limits.hint);
+    }
     for (const key of INPUTS) {
       const message = messages[key] || '';
       setMessage($(key + '-message'), message);
@@ -172,23 +212,18 @@
     const limitsShown = c.limits.status === 0;
     $('lo').textContent = limitsShown ? g(c.limits.lo, 17) : '—';
     $('hi').textContent = limitsShown ? g(c.limits.hi, 17) : '—';
-    $('tur_tsat-hint').textContent = limitsShown ? g(c.limits.hi) : '…';
+    // The inlet's saturation temperature also while another input refuses
+    // the limits.
+    const inletTsat = limitsShown ? c.limits.hi : M._cogen_web_saturation_temperature(c.values[1]);
+    $('tur_tsat-hint').textContent = Number.isNaN(inletTsat) ? '…' : g(inletTsat);
 
     // a and b, as cogen prints them or in full.
     const computed = c.status === 0;
     const number = (value) => (full ? shortest(value) : g(value));
     $('a').textContent = computed ? number(c.quantities[0]) : '—';
     $('b').textContent = computed ? number(c.quantities[1]) : '—';
-    const defaultEtas = c.values[4] === M._cogen_web_default_efficiency() &&
-      c.values[5] === M._cogen_web_default_efficiency();
-    const args = texts.slice(0, 4).map(word).join(' ');
-    if (defaultEtas) {
-      $('command-intro').textContent = computed ? 'As printed by' : 'As refused by';
-      $('command').textContent = 'cogen ' + args;
-    } else {
-      $('command-intro').textContent = computed ? 'As in the table of' : 'As refused by';
-      $('command').textContent = 'cogen-report ' + args + ' --eta-hp ' + word(texts[4]) + ' --eta-lp ' + word(texts[5]);
-    }
+    $('command-intro').textContent = computed ? 'As printed by' : 'As refused by';
+    $('command').textContent = 'cogen ' + efficiencyOptions(texts) + texts.slice(0, 4).map((value) => word(abbreviated(value))).join(' ');
 
     renderTable(c);
     if (quick === true) return c;
@@ -274,13 +309,31 @@
   function clearSvg(svg) {
     while (svg.lastChild && svg.lastChild.nodeName !== 'title') svg.removeChild(svg.lastChild);
   }
-  // Round steps of 1, 2 or 5 times a power of ten: about count ticks.
+  // Round steps of 1, 2 or 5 times a power of ten: about count ticks. A
+  // range narrower than the doubles can step through (a few ulps wide, far
+  // from zero) gets the ticks that differ; never more than a few dozen.
   function ticks(lo, hi, count) {
     const raw = (hi - lo) / count;
+    if (!(raw > 0) || !Number.isFinite(raw)) return [];
     const power = Math.pow(10, Math.floor(Math.log10(raw)));
     const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= raw);
     const out = [];
-    for (let k = Math.ceil(lo / step); k * step <= hi + step * 1e-9; k++) out.push(k * step + 0); // never -0
+    const first = Math.ceil(lo / step);
+    for (let i = 0; i <= count + 1; i++) {
+      const t = (first + i) * step + 0; // never -0
+      if (t > hi + step * 1e-9) break;
+      if (out.length === 0 || t > out[out.length - 1]) out.push(t);
+    }
+    return out;
+  }
+  // The ticks with their labels (%g), each label once: on a range narrower
+  // than the labels' six digits, neighbouring ticks would read the same.
+  function labelledTicks(lo, hi, count) {
+    const out = [];
+    for (const t of ticks(lo, hi, count)) {
+      const label = g(t);
+      if (out.length === 0 || out[out.length - 1][1] !== label) out.push([t, label]);
+    }
     return out;
   }
   // A frame: the plot area of a viewBox, its scales, axes, grid and labels.
@@ -292,13 +345,13 @@
     const y = (v) => area.bottom - ((v - yRange[0]) / (yRange[1] - yRange[0])) * (area.bottom - area.top);
     const grid = svgNode(svg, 'g', { class: 'grid' });
     const axis = svgNode(svg, 'g', { class: 'axis' });
-    for (const t of ticks(xRange[0], xRange[1], labels.xTicks || 6)) {
+    for (const [t, label] of labelledTicks(xRange[0], xRange[1], labels.xTicks || 6)) {
       svgNode(grid, 'line', { x1: x(t), x2: x(t), y1: area.top, y2: area.bottom });
-      svgNode(axis, 'text', { x: x(t), y: area.bottom + 14, 'text-anchor': 'middle' }, g(t));
+      svgNode(axis, 'text', { x: x(t), y: area.bottom + 14, 'text-anchor': 'middle' }, label);
     }
-    for (const t of ticks(yRange[0], yRange[1], labels.yTicks || 6)) {
+    for (const [t, label] of labelledTicks(yRange[0], yRange[1], labels.yTicks || 6)) {
       svgNode(grid, 'line', { x1: area.left, x2: area.right, y1: y(t), y2: y(t) });
-      svgNode(axis, 'text', { x: area.left - 5, y: y(t) + 4, 'text-anchor': 'end' }, g(t));
+      svgNode(axis, 'text', { x: area.left - 5, y: y(t) + 4, 'text-anchor': 'end' }, label);
     }
     svgNode(axis, 'rect', {
       class: 'border', x: area.left, y: area.top, width: area.right - area.left, height: area.bottom - area.top,
@@ -355,15 +408,39 @@
     if (svg.getAttribute('viewBox') !== box) svg.setAttribute('viewBox', box);
     return width;
   }
-  // Labels that do not cover one another nor the boxes taken: each tries
+  // Whether the segment l = [x0, y0, x1, y1] meets the box b = [left, top,
+  // right, bottom] (the segment clipped to the box, as Liang and Barsky).
+  function crosses(l, b) {
+    const dx = l[2] - l[0];
+    const dy = l[3] - l[1];
+    let t0 = 0;
+    let t1 = 1;
+    for (const [p, q] of [[-dx, l[0] - b[0]], [dx, b[2] - l[0]], [-dy, l[1] - b[1]], [dy, b[3] - l[1]]]) {
+      if (p === 0) {
+        if (q < 0) return false;
+      } else if (p < 0) {
+        t0 = Math.max(t0, q / p);
+      } else {
+        t1 = Math.min(t1, q / p);
+      }
+    }
+    return t0 <= t1;
+  }
+  // Labels that do not cover one another, the boxes taken nor the lines to
+  // avoid: each tries
   // spots along its points (from their end or their start), above and below,
   // to the right and to the left.
   function labeller(group, area) {
     const taken = [];
+    const lines = []; // segments [x0, y0, x1, y1] that no label may cross
     const free = (b) => b[0] >= area.left + 2 && b[2] <= area.right - 2 && b[1] >= area.top + 2 && b[3] <= area.bottom - 2 &&
-      taken.every((t) => b[2] < t[0] || b[0] > t[2] || b[3] < t[1] || b[1] > t[3]);
+      taken.every((t) => b[2] < t[0] || b[0] > t[2] || b[3] < t[1] || b[1] > t[3]) &&
+      lines.every((l) => !crosses(l, b));
     return {
       take: (box) => taken.push(box),
+      avoid: (points) => {
+        for (let i = 1; i < points.length; i++) lines.push(points[i - 1].concat(points[i]));
+      },
       fits: free,
       place: (points, cls, content, fromEnd, fontSize) => {
         const w = content.length * fontSize * 0.6 + 2;
@@ -461,6 +538,9 @@
       // the qualities where they find room.
       const markers = svgNode(svg, 'g', { class: 'markers' });
       const labels = labeller(svgNode(svg, 'g', { class: 'labels' }), fr.area);
+      labels.avoid([at(states[0]), at(states[1])]);
+      labels.avoid([at(states[2]), at(states[3])]);
+      labels.avoid([at(states[0]), at(states[2]), at(states[4])]);
       const shownStates = [];
       STATES.forEach((_, k) => {
         if (isHs && k > 4) return;
@@ -505,7 +585,7 @@
     const n = points();
     setMessage($('points-note'), n === null
       ? 'the number of points must be an integer from 1 to ' + MAX_POINTS
-      : 'as cogen-sweep -n ' + n);
+      : 'as cogen-sweep -n ' + n + (efficiencyOptions(texts) ? ' ' + efficiencyOptions(texts).trimEnd() : ''));
     $('points').toggleAttribute('aria-invalid', n === null);
     $('points-note').toggleAttribute('data-invalid', n === null);
     const svg = $('sweep');
@@ -531,13 +611,13 @@
     const height = Number(svg.viewBox.baseVal.height);
     const aMax = Math.max(...data.map((r) => r[1])) * 1.05 || 1;
     const bMax = Math.max(...data.map((r) => r[2])) * 1.05 || 1;
-    const fr = frame(svg, [56, 10, 56, 62], [lo, hi], [0, aMax], {
+    const fr = frame(svg, [56, 30, 56, 40], [lo, hi], [0, aMax], {
       x: 'extraction temperature STX_T (°C)', y: 'a: work lost per heat delivered', yTicks: 5, xTicks: width / 80,
     });
     // The right axis: b.
     const yb = (v) => fr.area.bottom - (v / bMax) * (fr.area.bottom - fr.area.top);
     const axis = svgNode(svg, 'g', { class: 'axis b-axis' });
-    for (const t of ticks(0, bMax, 5)) svgNode(axis, 'text', { x: fr.area.right + 5, y: yb(t) + 4 }, g(t));
+    for (const [t, label] of labelledTicks(0, bMax, 5)) svgNode(axis, 'text', { x: fr.area.right + 5, y: yb(t) + 4 }, label);
     svgNode(axis, 'text', {
       class: 'label', transform: 'rotate(90)', x: (fr.area.top + fr.area.bottom) / 2, y: -(width - 12),
       'text-anchor': 'middle',
@@ -552,16 +632,16 @@
       pa.forEach((p) => svgNode(markers, 'circle', { class: 'marker sweep-a', cx: p[0], cy: p[1], r: 3 }));
       pb.forEach((p) => svgNode(markers, 'rect', { class: 'marker sweep-b', x: p[0] - 3, y: p[1] - 3, width: 6, height: 6 }));
     }
+    // The legend above the plot, clear of the axes and their titles.
     const legend = svgNode(svg, 'g', { class: 'sweep-legend' });
-    const ly = height - 26;
+    const ly = 14;
     const lx = width / 2 - 120;
     svgNode(legend, 'line', { class: 'sweep-a', x1: lx, x2: lx + 26, y1: ly, y2: ly });
     svgNode(legend, 'text', { x: lx + 32, y: ly + 4 }, 'a (left axis)');
     svgNode(legend, 'line', { class: 'sweep-b', x1: lx + 130, x2: lx + 156, y1: ly, y2: ly });
     svgNode(legend, 'text', { x: lx + 162, y: ly + 4 }, 'b (right axis)');
     $('sweep-caption').textContent = count + ' of ' + n + ' points in the admissible range (' + g(lo) + ', ' + g(hi) +
-      ') °C; efficiencies ' + shortest(c.values[4]) + ', ' + shortest(c.values[5]) +
-      (texts[4] === defaults.eta_hp && texts[5] === defaults.eta_lp ? '' : ' (cogen-sweep takes 0.88)');
+      ') °C; efficiencies ' + shortest(c.values[4]) + ', ' + shortest(c.values[5]);
   }
   function sweepRows(all, count) {
     const out = [];
@@ -622,7 +702,12 @@
       record.i = i;
       if (given.table && c.status === 0) record.table = reportText(c);
       if (given.sweep) record.csv = sweepCsv;
-      if (!given.quick) record.hash = location.hash;
+      if (!given.quick) {
+        record.hash = location.hash;
+        record.command = $('command').textContent;
+        record.pointsNote = $('points-note').textContent;
+        record.sweepCaption = $('sweep-caption').textContent;
+      }
       if (given.full && c.status === 0) record.exact = [c.quantities[0], c.quantities[1]].map((v) => v.toString());
       out.push(record);
     });
@@ -685,8 +770,10 @@
     $('version').textContent = text(M._cogen_web_version());
     buildTables();
     applyHash();
-    $('case').addEventListener('submit', (event) => event.preventDefault());
-    $('case').addEventListener('input', () => update());
+    for (const form of [$('case'), $('efficiencies')]) {
+      form.addEventListener('submit', (event) => event.preventDefault());
+      form.addEventListener('input', () => update());
+    }
     $('full').addEventListener('change', () => update());
     $('points').addEventListener('input', () => update());
     $('download').addEventListener('click', download);

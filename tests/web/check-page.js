@@ -103,7 +103,8 @@ const extra = [
   { args: ['800', '40', '0.1', '120'], table: true, full: true },
   { args: ['350.30187484827917', '164.22464550924008', '162.0282647749361', '349.14161989160465'], table: true, full: true },
   { args: ['0x1.9p+8', ' 4e1', '0.1', '+120.0'], table: true, sweep: true, points: 3 },
-  { args: ['400', '40', '0.1', '120'], eta: ['0.9', '0.85'], table: true },
+  { args: ['400', '40', '0.1', '120'], eta: ['0.9', '0.85'], table: true, sweep: true, points: 5 },
+  { args: ['540', '140', '0.05', '120'], eta: ['0.88', '0.8'], sweep: true, points: 4 },
   { args: ['400', '40', '0.1', '120'], eta: ['1', '0.5'], table: true },
   { args: ['400', '40', '0.1', '120'], eta: ['1.0000000000000002', '0.88'] },
   { args: ['400', '40', '0.1', '120'], eta: ['0.88', '0'] },
@@ -123,7 +124,9 @@ for (const given of extra) {
   if (given.table && haveReport) {
     c.expected.report = run(report, given.args.concat(etaOptions), { COGEN_BUILD: path.resolve(buildDir) });
   }
-  if (given.sweep) c.expected.csv = run(sweep, ['-n', String(given.points || 20)].concat(given.args.slice(0, 3)));
+  if (given.sweep) {
+    c.expected.csv = run(sweep, ['-n', String(given.points || 20)].concat(etaOptions, given.args.slice(0, 3)));
+  }
   cases.push(c);
 }
 
@@ -157,6 +160,17 @@ const attribute = (name) => {
 };
 
 // -- The comparison ------------------------------------------------------------
+// The words of a command line as the page writes it: plain words, or words
+// in single quotes with '\'' for a quote.
+function shellWords(line) {
+  const words = [];
+  const re = /\s*((?:[^\s']+|'(?:[^']*)'|\\')+)/g;
+  let m;
+  while ((m = re.exec(line)) !== null) {
+    words.push(m[1].replace(/'([^']*)'|\\'/g, (all, quoted) => (quoted === undefined ? "'" : quoted)));
+  }
+  return words;
+}
 const KEYS = ['tur_t', 'tur_p', 'cdr_p', 'stx_t', 'eta_hp', 'eta_lp'];
 function notFinite(text) {
   return /^\s*[+-]?(inf|infinity|nan(\([0-9A-Za-z_]*\))?)$/i.test(text) || !Number.isFinite(Number(text));
@@ -190,6 +204,17 @@ function inputOf(line, given) {
   ];
   for (const [pattern, key] of table) if (pattern.test(message)) return typeof key === 'function' ? key() : key;
   return '?';
+}
+// cogen's error line as the page shows it: a number written with a decimal
+// comma ("0,1") gets the page's hint after it.
+const DECIMAL_COMMA_HINT = ' (the decimal separator is a full stop, not a comma)';
+function shownLine(line) {
+  const m = /^error: argument '([\s\S]*)' is not a number$/.exec(line);
+  const decimal = /^\s*[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
+  if (m && m[1].includes(',') && !m[1].includes('.') && decimal.test(m[1].replace(/,/g, '.'))) {
+    return line + DECIMAL_COMMA_HINT;
+  }
+  return line;
 }
 // Significant digits and exponent of a decimal text.
 function decimal(text) {
@@ -236,7 +261,7 @@ cases.forEach((c, i) => {
     const e = expected.cogen;
     if (c.given.mode === 'limits') {
       if (e.status === 0) check(r.lo + ' ' + r.hi + '\n' === e.out, 'limits', c, JSON.stringify([r.lo, r.hi, e.out]));
-      else check(r.messages[inputOf(line(e.err), c.given)] === line(e.err), 'limits message', c,
+      else check(r.messages[inputOf(line(e.err), c.given)] === shownLine(line(e.err)), 'limits message', c,
         JSON.stringify([e.err, r.messages]));
     } else if (e.status === 0) {
       const shown = c.given.full ? null : r.a + ' ' + r.b + '\n';
@@ -244,14 +269,15 @@ cases.forEach((c, i) => {
       check(Object.keys(r.messages).length === 0, 'no message', c, JSON.stringify(r.messages));
     } else {
       const key = inputOf(line(e.err), c.given);
-      check(r.messages[key] === line(e.err), 'message', c, JSON.stringify([key, e.err, r.messages]));
+      check(r.messages[key] === shownLine(line(e.err)), 'message', c, JSON.stringify([key, e.err, r.messages]));
       check(r.a === '—' && r.b === '—', 'no a b', c, JSON.stringify([r.a, r.b]));
     }
   }
   if (expected.limits) {
     const e = expected.limits;
     if (e.status === 0) check(r.lo + ' ' + r.hi + '\n' === e.out, 'live limits', c, JSON.stringify([r.lo, r.hi, e.out]));
-    else check(r.messages[inputOf(line(e.err), { mode: 'limits', args: c.given.args })] === line(e.err), 'live limits message', c,
+    else check(r.messages[inputOf(line(e.err), { mode: 'limits', args: c.given.args })] === shownLine(line(e.err)),
+      'live limits message', c,
       JSON.stringify([e.err, r.messages]));
   }
   if (c.given.eta && !expected.cogen) {
@@ -277,6 +303,21 @@ cases.forEach((c, i) => {
     if (c.given.points && c.given.points !== 20) want.points = String(c.given.points);
     if (c.given.full) want.full = '1';
     check(JSON.stringify(values) === JSON.stringify(want), 'link', c, JSON.stringify([r.hash, want]));
+  }
+  if (r.command !== undefined && expected.cogen && c.given.mode === 'calc') {
+    // The command the page offers is cogen's, and gives what the page shows.
+    const words = shellWords(r.command);
+    const ran = words[0] === 'cogen' ? run(cogen, words.slice(1)) : null;
+    check(ran !== null && ran.status === expected.cogen.status && ran.out === expected.cogen.out &&
+      ran.err === expected.cogen.err, 'command', c, JSON.stringify([r.command, ran, expected.cogen]));
+  }
+  if (r.pointsNote !== undefined && expected.csv) {
+    // "as cogen-sweep ..." is the sweep that gives the page's CSV.
+    const words = shellWords(r.pointsNote.replace(/^as /, ''));
+    const ran = words[0] === 'cogen-sweep' ? run(sweep, words.slice(1).concat(c.given.args.slice(0, 3))) : null;
+    check(ran !== null && ran.status === 0 && ran.out === r.csv, 'sweep command', c, JSON.stringify([r.pointsNote, ran]));
+    check(!/cogen-sweep takes/.test(r.sweepCaption) && r.sweepCaption.startsWith((r.csv.split('\n').length - 2) + ' of '),
+      'sweep caption', c, JSON.stringify(r.sweepCaption));
   }
   if (expected.report) {
     check(expected.report.status === 0 && r.table === expected.report.out, 'table', c,
@@ -306,6 +347,49 @@ for (const [args, hash] of links) {
   const c = { argv: args, given: {} };
   check(e.status === 0 && output('a') + ' ' + output('b') + '\n' === e.out, 'link opened', c,
     JSON.stringify([hash, output('a'), output('b'), e.out]));
+}
+
+// Links that held the page for seconds, opened at a desktop width: a range of
+// extraction temperatures a few doubles wide (the sweep's axis) and inputs of
+// 100,000 characters (the messages that quote them). Each must give a page
+// that finished (its first result), a sweep caption that describes this case
+// and messages that quote a long input abbreviated; the time limit only
+// tells a page that hangs from one that works.
+const long = 'A'.repeat(100000);
+const abbreviated = "'" + 'A'.repeat(40) + "\u2026' (100000 characters)";
+const hard = [
+  {
+    hash: '#tur_t=400&tur_p=40&cdr_p=39.999999999999744&stx_t=120',
+    check: (dom) => /<p class="message" id="stx_t-message"[^>]*>error: extraction temperature 120 C is outside/.test(dom) &&
+      /id="sweep-caption">\d+ of 20 points in the admissible range \(250\.358, 250\.358\) °C/.test(dom),
+  },
+  {
+    hash: '#tur_t=400&tur_p=40&cdr_p=0.1&stx_t=' + long,
+    check: (dom) => dom.includes('id="stx_t-message" aria-live="polite">error: argument ' + abbreviated + ' is not a number<') &&
+      dom.includes('id="sweep-caption">20 of 20 points'),
+  },
+  {
+    // (600,000 characters: too long for a command line, so a page beside
+    // index.html opens the link.)
+    hash: '#' + ['tur_t', 'tur_p', 'cdr_p', 'stx_t', 'eta_hp', 'eta_lp'].map((k) => k + '=' + long).join('&'),
+    through: 'open-six-long-inputs.html',
+    check: (dom) => dom.includes('id="tur_t-message" aria-live="polite">error: argument ' + abbreviated + ' is not a number<') &&
+      (/<code id="command">([^<]*)<\/code>/.exec(dom) || ['', long])[1].length < 1000,
+  },
+];
+for (const { hash, through, check: shows } of hard) {
+  let address = 'file://' + path.resolve(pageDir, 'index.html') + hash;
+  if (through) {
+    fs.writeFileSync(path.join(pageDir, through), '<!doctype html><meta charset="utf-8"><script>location.replace(' +
+      JSON.stringify('index.html' + hash) + ');</script>\n');
+    address = 'file://' + path.resolve(pageDir, through);
+  }
+  const opened = spawnSync('chromium', chromeFlags.concat(['--window-size=1280,900', '--dump-dom', address]),
+    { encoding: 'utf8', maxBuffer: 1 << 26, timeout: 90000 });
+  const dom = opened.stdout || '';
+  const c = { argv: [hash.length > 120 ? hash.slice(0, 120) + '...' : hash], given: {} };
+  check(!opened.error && /data-first-result-ms="/.test(dom) && shows(dom), 'hard link', c,
+    opened.error ? String(opened.error) : JSON.stringify(dom.replace(/A{100}A*/g, 'A...').slice(-1500)));
 }
 
 for (const f of failures) console.log('FAIL ' + f);
