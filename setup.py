@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Build of the cogen Python package: the extension cogen._core is the CMake
 target cogen_python of this project (python/CMakeLists.txt), built by CMake
 from the same libraries, sources and flags as the programs, for the

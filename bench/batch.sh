@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Throughput and memory of cogen-batch.
 #
 # Two kinds of typical rows, ROWS of each (default 1000000), generated into a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process wall time of cogen against an empty C++ program that is
 # compiled and linked exactly as cogen is, measured with hyperfine.
 #

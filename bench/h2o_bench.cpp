@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the property library and of the cogeneration model.
 //
 // Every benchmark cycles through 64 slightly different inputs, more than the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Speed and memory of the Python package against the C++ model.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py --cxx-bench build/bench/h2o_bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_BATCH_H
 #define COGEN_BATCH_H
 

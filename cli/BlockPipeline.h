@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_BLOCK_PIPELINE_H
 #define COGEN_BLOCK_PIPELINE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_COMMAND_LINE_H
 #define COGEN_COMMAND_LINE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_CSV_H
 #define COGEN_CSV_H
 

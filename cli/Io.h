@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_IO_H
 #define COGEN_IO_H
 

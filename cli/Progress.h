@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_PROGRESS_H
 #define COGEN_PROGRESS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_SWEEP_H
 #define COGEN_SWEEP_H
 

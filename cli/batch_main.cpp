@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Batch.h"
 
 int main(int argc, char* argv[])

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Sweep.h"
 
 int main(int argc, char* argv[])

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake --install for cogen:
 #
 #   bin/cogen, bin/cogen-sweep                 the program and the sweep tool

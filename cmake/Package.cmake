@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake --build build --target package: Debian 12 packages, written by
 # CPack's DEB generator into build/, one per install component
 # (cmake/Install.cmake, python/CMakeLists.txt):
@@ -19,8 +20,8 @@
 # cleaned on removal (cmake/debian/python3-cogen/).
 
 set(COGEN_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the packages (VERSION-REVISION)")
-set(COGEN_PACKAGE_MAINTAINER "cogen developers <cogen@example.org>" CACHE STRING
-  "Maintainer field and changelog signature of the Debian packages")
+set(COGEN_PACKAGE_MAINTAINER "cogen maintainers <maintainers@cogen.invalid>" CACHE STRING
+  "Maintainer field and changelog signature of the Debian packages: set it to whoever builds and distributes them")
 set(COGEN_PACKAGE_DISTRIBUTION bookworm CACHE STRING "Distribution of the Debian changelog entries")
 
 # --- changelog.Debian.gz from CHANGELOG.md ---------------------------------
@@ -124,7 +125,11 @@ set(CPACK_OUTPUT_FILE_PREFIX "${PROJECT_BINARY_DIR}")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/_CPack_Packages_root")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS gnuplot)
+# The sweep's plots need gnuplot without a display: gnuplot-nox (gnuplot,
+# which brings gnuplot-qt with Qt, GTK and Wayland, also does).
+set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+# CPack strips the last line of a description: a description that ends in
+# a verbatim (indented) line ends with a line end, which it drops instead.
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
 "steam turbine with one extraction: cogeneration coefficients
 cogen computes two coefficients of a steam turbine with one extraction
@@ -137,7 +142,8 @@ rounded arithmetic, so a result is the same to the last bit everywhere.
 This package holds the programs and their manual pages:
  cogen        one case from the command line
  cogen-batch  many cases from a CSV file, over all CPUs
- cogen-sweep  a and b over the extraction temperatures, as CSV or a plot")
+ cogen-sweep  a and b over the extraction temperatures, as CSV or a plot
+")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DESCRIPTION

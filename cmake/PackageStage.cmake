@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS) on the staged files of the packages,
 # one folder per component, before it writes them: the manual pages
 # compressed as Debian wants them (gzip -9 -n, as dh_compress: the same

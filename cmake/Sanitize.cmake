@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run-time checking builds, added to every target through cogen_flags.
 #
 #   -DCOGEN_SANITIZE=ON   AddressSanitizer (with LeakSanitizer) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_FUZZ_CAPTURE_H
 #define COGEN_FUZZ_CAPTURE_H
 

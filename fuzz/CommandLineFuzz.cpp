@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over argument vectors: the input, split at its NUL bytes into
 // up to ten strings, is argv (argv[0] included; an empty input is argc 0).
 // The front end runs in process with file descriptors 1 and 2 captured, and

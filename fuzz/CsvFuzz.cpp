@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over cogen-batch's CSV path: the input, after its first byte,
 // is a whole input file; the first byte gives the options that change how it
 // is read (bit 0 --decimal-comma, bit 1 --limits, bit 2 two threads instead

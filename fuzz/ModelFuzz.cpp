@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over the model's entry point (Model.h). The input gives the
 // six inputs of a case, each from a kind byte and the bytes that kind takes
 // (missing bytes read as zero), in the order TUR_P, CDR_P, TUR_T, STX_T,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over the property library: the input is read as a sequence of
 // operations, each an opcode byte followed by the doubles it takes (8 bytes
 // each, native byte order; missing bytes read as zero). Every public

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed corpus of the property fuzz target (fuzz/corpus/h2o).
 
 Each seed is a short program for PropertyFuzz.cpp: an opcode byte, then the

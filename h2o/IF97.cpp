@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IF97 API: region selection over the whole range and the states of
 // each region's equations, with a status for every refusal.
 #include "IF97.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_IF97_H
 #define COGEN_IF97_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OComex.h"
 
 QuelmarH2OComex::QuelmarH2OComex() : Ratio(1.0), Efficiency(1.0) {}

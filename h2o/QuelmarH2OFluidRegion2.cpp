@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OFluidRegion2.h"
 
 #include <cfloat>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OFluidRegion4.h"
 
 #include <cmath>

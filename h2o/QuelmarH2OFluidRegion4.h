@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUELMAR_H2O_FLUID_REGION4_H
 #define QUELMAR_H2O_FLUID_REGION4_H
 

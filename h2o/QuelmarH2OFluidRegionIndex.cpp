@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OFluidRegionIndex.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OPt.h"
 
 #include "QuelmarH2OFluidRegion1.h"

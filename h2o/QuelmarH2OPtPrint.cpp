@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuelmarH2OPt::Print, on its own: the one operation of the library that
 // writes to a standard stream. Including <iostream> gives a source file a
 // static initialiser that builds the standard streams and their locale when

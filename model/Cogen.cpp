@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Cogen.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_COGEN_H
 #define COGEN_COGEN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_MODEL_H
 #define COGEN_MODEL_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_NUMBER_H
 #define COGEN_NUMBER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_WEB_BINDINGS_H
 #define COGEN_WEB_BINDINGS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The native counterpart of the page's measurement (index.html?bench): the
 // same 2000 cases through the same C API (web/Bindings.h), ten times over,
 // timed in blocks of 250, built natively with the flags of the native build:

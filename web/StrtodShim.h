@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_WEB_STRTOD_SHIM_H
 #define COGEN_WEB_STRTOD_SHIM_H
 

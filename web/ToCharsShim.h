@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_WEB_TO_CHARS_SHIM_H
 #define COGEN_WEB_TO_CHARS_SHIM_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page of cogen: the inputs as texts into the WebAssembly module (cogen.js,
 // the model and its property library with the C API of web/Bindings.h), its
 // numbers and messages out, formatted by the module too (printf's %g, %.17g,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OBigInteger.h"
 
 // Exact rounding of x^(k/d), x > 0 finite, d in {1, 4}, k != 0: x^|k| as a

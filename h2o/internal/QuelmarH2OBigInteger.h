@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUELMAR_H2O_BIG_INTEGER_H
 #define QUELMAR_H2O_BIG_INTEGER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OExp.h"
 
 #include <cstdint>

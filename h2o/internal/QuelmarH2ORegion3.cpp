@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 3: the basic equation (Eq. 28), states by (T, p),
 // (p, h) and (p, s) refined on it, and the membership of a state.
 #include "QuelmarH2ORegion3.h"

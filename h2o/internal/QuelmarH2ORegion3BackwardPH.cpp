@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SR3-03 (2014 revision): backward equations T(p, h), v(p, h), T(p, s) and
 // v(p, s) for IAPWS-IF97 region 3, the boundary h3ab(p), and the saturation
 // pressure of region 3 from h or s.

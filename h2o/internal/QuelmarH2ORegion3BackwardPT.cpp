@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SR5-05 (2016 revision): backward equations v(p, T) for IAPWS-IF97
 // region 3, their subregion boundaries and the choice of subregion.
 #include "QuelmarH2ORegion3Backward.h"

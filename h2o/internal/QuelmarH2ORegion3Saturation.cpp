@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 3: the saturation line from 623.15 K to the critical
 // point by the phase equilibrium on Eq. 28.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2ORegion5.h"
 
 #include <cmath>

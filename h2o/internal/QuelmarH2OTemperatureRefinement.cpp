@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QuelmarH2OTemperatureRefinement.h"
 
 QuelmarH2ORefinementCounters& QuelmarH2ORefinementCount()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Steam turbine with one extraction (combined heat and power), exactly.
 
 The model of the ``cogen`` program and its IAPWS-IF97 property library,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Arguments of the array functions: numbers as float64 arrays, broadcast.
 
 pandas' missing value ``pd.NA`` (of the nullable dtypes Int64, Float64,

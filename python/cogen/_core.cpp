@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cogen._core: the cogeneration model and the IAPWS-IF97 property library
 // for Python.
 //

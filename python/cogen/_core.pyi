@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Types of the compiled core of cogen (cogen._core)."""
 from typing import Any, Callable, Dict, Iterator, List, Optional, Sequence, Tuple, TypeVar, Union, overload
 

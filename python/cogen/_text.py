@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Texts that the report's table and the charts share."""
 from __future__ import annotations
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The IAPWS-IF97 property library of cogen: water and steam in SI units.
 
 The whole range of IF97 (273.15 K to 1073.15 K up to 100 MPa, 1073.15 K to

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Types of cogen.h2o, the IAPWS-IF97 property library in SI units."""
 from typing import NamedTuple, Optional, Union, overload
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Charts of a case: the expansion in h-s and T-s diagrams, a and b over a sweep.
 
 - :func:`expansion`: the states of a :class:`cogen.Result` in an h-s

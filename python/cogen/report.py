@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """cogen-report: the states of a case as a table, and its h-s and T-s chart.
 
 ::

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cogen-batch run as a user runs it: CSV on standard input, CSV on standard
 // output. The CSV handling is checked byte for byte on a table of inputs,
 // the dialects of spreadsheets among them (semicolons and decimal commas,

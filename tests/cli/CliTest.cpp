@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of cogen: end to end, the built executable run as a user
 // runs it, from a table of argument vectors with the expected standard
 // output, standard error and exit status; the efficiency options against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV reader and writer of cogen-batch in process: records, their lines
 // and fields, however the input arrives, and the failures it reports; the
 // delimiter of a header, and records and fields with each delimiter.

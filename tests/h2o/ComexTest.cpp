@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compression and expansion: the isentropic outlet, the efficiency rule and
 // the outlet pressure.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_TESTS_DIGITS_H
 #define COGEN_TESTS_DIGITS_H
 

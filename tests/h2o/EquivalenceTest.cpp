@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast evaluation path against the straightforward one (ReferenceIF97.h),
 // bit for bit: forward equations, refined temperatures and the fields the
 // refinement leaves, over thousands of points in every region and subregion,

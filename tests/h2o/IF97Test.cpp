@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IF97 API: the check values of IAPWS-IF97 and its supplementary
 // releases through FromTP and the saturation functions, the round trips
 // (T, p) -> h -> T and (T, p) -> s -> T over all five regions, continuity

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The correctly rounded powers and logarithm against MPFR, which rounds
 // correctly by construction: special values, results on and next to
 // rounding boundaries, and randomized sweeps (a million arguments per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state point: setters, Solve by key and by pair, the fields a failing
 // setter leaves, exergy, Assign and Print.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every property of regions 1 and 2 (IAPWS-IF97 Tables 3 and 12): the check
 // values of Tables 5 and 15 in all their columns, cv (which they do not
 // list) against values derived from the relations and against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 1: check values of Tables 5, 7 and 9, and the
 // temperature refinement on the forward equation.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 2: check values of Tables 15, 24 and 29 and of the B2bc
 // equation, the subregion choice, the saturation clamp and the refinement.
 #include <gtest/gtest.h>

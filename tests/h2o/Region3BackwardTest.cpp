@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 3, backward equations: the check values of SR5-05
 // (Tables 3, 5 and 11: boundaries and v(p, T) of every subregion) and of
 // SR3-03 (h3ab, T and v from (p, h) and (p, s), p3sat from h and from s),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 3: the basic equation against Table 33, cv by a second
 // route, the states by (T, p), (p, h) and (p, s) refined on Eq. 28 (every
 // SR5-05 check state, round trips over the region), and the membership of

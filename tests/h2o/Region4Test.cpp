@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 4: check values of Tables 35 and 36, the limits of the
 // saturation equations and the wet-steam lever rule.
 #include <gtest/gtest.h>

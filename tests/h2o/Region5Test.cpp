@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IAPWS-IF97 region 5: the check values of Table 42 in all their columns, cv
 // (which Table 42 does not list), the region's range, and the temperature
 // from (p, h) and (p, s) found on the basic equation by the refinement of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Region selection at the boundaries that decide it: the saturation line,
 // 273.15 K, 623.15 K, 1073.15 K, 100 MPa, B23 and the wet region.
 #include <gtest/gtest.h>

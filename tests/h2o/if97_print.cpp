@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IF97 API line by line, for the comparison of cogen.h2o with it: each
 // input line "PAIR A B" (PAIR 0 (T, p), 1 (p, h), 2 (p, s), 3 (T, x),
 // 4 (p, x), 5 psat(T), 6 Tsat(p); A and B as strtod reads them, hexadecimal

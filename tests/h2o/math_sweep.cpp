@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long comparison of the correctly rounded powers, logarithm and
 // exponential with MPFR: COUNT arguments per class (integer powers, each by
 // Pow and among the powers of one base by Powers, quarter powers, logarithm,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cogeneration model in process: the state its operations leave.
 #include <gtest/gtest.h>
 

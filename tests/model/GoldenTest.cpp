@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every field the cogeneration model leaves (all its doubles, its message,
 // its work point and its turbine's inlet and outlet) over a grid of inputs
 // given through the entry point, one model for the whole grid as the command

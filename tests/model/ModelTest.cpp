@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model's entry point: what a case gives, against the Cogen object's
 // fields and messages, bit for bit; inputs as texts; the sweep's points.
 #include <gtest/gtest.h>

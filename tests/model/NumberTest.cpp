@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number parser that every front end reads its inputs with: strtod in
 // the C locale on the whole text, whatever locale the host program set.
 #include <gtest/gtest.h>

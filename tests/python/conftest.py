@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Shared helpers of the cogen package's tests.
 
 COGEN_EXECUTABLE names the cogen program to compare with (CTest and .ci set

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The package as pip installs it gives the bits of the one CMake builds.
 
 COGEN_REFERENCE_PYTHONPATH names the directory of another build of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """States and results convert to tuples, dicts and pandas DataFrames with
 the bits of every field: a State is a sequence (T, p, h, s, x) as a named
 tuple is, Result.to_frame() and Result.to_dict() hold the model's doubles."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The examples in the docstrings show what the package really gives."""
 import doctest
 

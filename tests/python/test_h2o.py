@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The property library from Python: IAPWS-IF97 check values, the region
 selection, the refusals of state() and the element-wise functions."""
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """cogen.h2o's IF97 functions against the C++ API (IF97.h), bit for bit.
 
 The C++ side is tests/h2o/if97_print (IF97_PRINT_EXECUTABLE, set by CTest):

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """cogen.plot: the texts of the charts, measured as drawn (their boxes in
 display coordinates after a drawing, not pixels): no two labels of a diagram
 overlap, none covers a state's marker, each lies inside its diagram, and the

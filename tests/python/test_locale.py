@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Numbers and messages do not depend on the locale a Python program sets:
 the same results and texts under a comma-decimal locale as under C."""
 import json

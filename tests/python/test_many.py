@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Many cases: the same bits as one case, for every number of threads and
 every layout of the inputs, the states too (states=True); broadcasting;
 nullable pandas columns; the errors of wrong arguments."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """One case: the same digits and messages as the cogen program, the states
 of the case, the efficiencies and the errors of the Python interface."""
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The modules show their public names only: every name of dir(module)
 without a leading underscore is in __all__ (or is a submodule of the
 package), and every name of __all__ is there; the stubs declare the

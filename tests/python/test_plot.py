@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """cogen.plot: every coordinate drawn is a state of the case or a value of
 the property library, and the figures are drawn without a display."""
 import doctest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """cogen-report: the numbers of its tables are the model's, its arguments,
 exit statuses and messages are cogen's, and its chart files are complete
 or not there at all.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Threads, signals and the interpreter lock: many cases run on at most the
 CPUs there are and on the threads the system grants, with the bits of one
 thread; Ctrl-C stops long computations promptly; other Python threads run

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Results, states and state points as values: pickled (every protocol),
 copied and sent to other processes with the bits of every field; == field by
 field, bit for bit; hashed consistently with ==."""

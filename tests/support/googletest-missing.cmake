@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The one test registered when GoogleTest was not found at configure time: it
 # fails and says what to install.
 message(FATAL_ERROR "the unit tests were not built: GoogleTest is missing. "

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as text and back, one line each, for a fixed list of doubles and
 // of texts: std::to_chars in its shortest form and with precisions 6, 10
 // and 17 (general), and strtod_l in the C locale (the bits of the double, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C API of the web page (web/Bindings.cpp), built natively: the lines
 // it gives for refused cases are cogen's, each with the input it concerns;
 // a and b and the limits as cogen prints them; the sweep's CSV is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strtod_l of the WebAssembly build (web/StrtodShim.h) against the
 // native one (glibc), text for text: the same double, bit for bit, and the
 // same end of the number, for texts that its fast path reads (short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The std::to_chars of the WebAssembly build (web/ToCharsShim.h) against the
 // real one of the native standard library, text for text: the shortest form
 // and the forms with a precision, on doubles of every kind (random bits,

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // The page against the native programs, byte for byte: a table of cases run
 // inside the page in headless Chromium (index.html?harness, through the
 // page's own inputs), what the page shows read back from its DOM and

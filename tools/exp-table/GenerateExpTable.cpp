@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes h2o/internal/QuelmarH2OExpTable.h, the reduction table and the
 // constants of the exponential (QuelmarH2OMath::Exp), to standard output:
 //
@@ -119,6 +120,7 @@ int SignificantBits(double v)
 }
 
 const char* const kHead =
+    "// SPDX-License-Identifier: MIT\n"
     "#ifndef QUELMAR_H2O_EXP_TABLE_H\n"
     "#define QUELMAR_H2O_EXP_TABLE_H\n"
     "\n"

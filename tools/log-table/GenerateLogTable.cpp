@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes h2o/internal/QuelmarH2OLogTable.h, the reduction table of the
 // logarithm (QuelmarH2OMath::Log), to standard output:
 //
@@ -114,6 +115,7 @@ Row Derive(int i)
 }
 
 const char* const kHead =
+    "// SPDX-License-Identifier: MIT\n"
     "#ifndef QUELMAR_H2O_LOG_TABLE_H\n"
     "#define QUELMAR_H2O_LOG_TABLE_H\n"
     "\n"

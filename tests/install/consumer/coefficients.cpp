@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program of a user of the installed model: a and b of one case through
 // the model's entry point, as cogen prints them.
 #include <cstdio>

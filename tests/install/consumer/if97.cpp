@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program of a user of the installed library's main header: compressed
 // water at 300 K and 3 MPa (IAPWS-IF97 Table 5: h = 115.331273 kJ/kg,
 // region 1), and the status of a state above the range of IF97.

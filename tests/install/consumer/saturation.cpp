@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program of a user of the installed library: the saturation temperature
 // of water at 1 bar (IAPWS-IF97 check value at 0.1 MPa: 372.755919 K).
 #include <cstdio>
