@@ -130,12 +130,12 @@ inline bool DecimalOf(double magnitude, int digits, Decimal& out)
 // a bisection finds the least.
 inline Decimal ShortestDecimal(double magnitude)
 {
-    Decimal best;
+    Decimal best{};
     DecimalOf(magnitude, 17, best);
     int lo = 0, hi = 17; // no decimal of lo digits reads back; one of hi does
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        Decimal d;
+        Decimal d{};
         if (DecimalOf(magnitude, mid, d)) {
             hi = mid;
             best = d;
