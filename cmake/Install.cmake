@@ -17,7 +17,8 @@
 #
 # and, when the Python package is built (python/CMakeLists.txt):
 #
-#   lib/python3/dist-packages/cogen/           the Python package
+#   lib/python3.X/dist-packages/cogen/         the Python package (under /usr:
+#                                              lib/python3/dist-packages/cogen/)
 #   bin/cogen-report, share/man/man1/cogen-report.1
 #
 # Each rule belongs to one install component, which is one Debian package
