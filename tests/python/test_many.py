@@ -373,3 +373,29 @@ def test_pandas_columns_that_are_not_numbers_are_still_refused():
     for column in (pd.Series(["120"], dtype="string"), pd.Series([pd.Timestamp(0)]), pd.Series(["a", pd.NA])):
         with pytest.raises(TypeError, match="stx_t must be a number"):
             cogen.calculate_many(400, 40, 0.1, column)
+
+
+def test_pandas_reads_the_batch_output_back_as_the_models_doubles():
+    """cogen-batch writes the shortest texts that read back: pandas gets
+    the same doubles only with float_precision="round_trip" (its default
+    parser is off by an ulp for many of them), as docs/tools.md says."""
+    pd = pytest.importorskip("pandas")
+    import io
+    import os
+    import subprocess
+
+    program = os.environ.get("COGEN_EXECUTABLE")
+    if not program:
+        pytest.skip("COGEN_EXECUTABLE is not set (cogen-batch stands beside it)")
+    batch = os.path.join(os.path.dirname(program), "cogen-batch")
+    stx_t = np.linspace(46.0, 250.0, 1000)
+    rows = "".join(f"400,40,0.1,{t!r}\n" for t in stx_t)
+    done = subprocess.run([batch], input="TUR_T,TUR_P,CDR_P,STX_T\n" + rows, capture_output=True, text=True,
+                          env={"LC_ALL": "C"}, check=True)
+    exact = cogen.calculate_many(400, 40, 0.1, stx_t)
+    assert exact.ok.all()
+    read = pd.read_csv(io.StringIO(done.stdout), float_precision="round_trip")
+    assert (read["a"].to_numpy().view(np.uint64) == exact.a.view(np.uint64)).all()
+    assert (read["b"].to_numpy().view(np.uint64) == exact.b.view(np.uint64)).all()
+    default = pd.read_csv(io.StringIO(done.stdout))
+    assert (default["a"].to_numpy() != exact.a).any()
