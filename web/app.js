@@ -228,9 +228,9 @@
 
     renderTable(c);
     if (quick === true) return c;
+    writeHash(); // the link first: it carries the case even if a chart fails
     renderDiagrams(c);
     renderSweep(texts, c);
-    writeHash();
     return c;
   }
 
