@@ -21,6 +21,7 @@
 #include "BlockPipeline.h"
 #include "Cogen.h"
 #include "Csv.h"
+#include "ExitStatus.h"
 #include "Io.h"
 #include "Model.h"
 #include "Number.h"
@@ -272,7 +273,7 @@ private:
             out += delimiter;
         }
         out += delimiter;
-        out += static_cast<char>('0' + static_cast<int>(status));
+        out += static_cast<char>('0' + ExitStatusOf(status));
         out += delimiter;
         if (status != cogen::Status::kComputed) csv::AppendField(out, message_, delimiter);
         out += '\n';

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "Cogen.h"
+#include "ExitStatus.h"
 #include "Model.h"
 
 namespace {
 const char* const kDefaultName = "cogen";
 
-enum Status { kSuccess = 0, kUsage = 1, kNotANumber = 2, kModel = 3, kOutput = 4 };
+enum Status { kSuccess = 0, kUsage = 1, kOutput = 4 }; // and ExitStatus of the case
 
 // One line to standard error, flushed at once (standard error is unbuffered).
 void ErrorLine(const char* first, const char* second = "", const char* third = "")
@@ -188,9 +189,8 @@ int RunCommandLine(int argc, char* argv[])
             TheCogen.Snap();
         }
         return Written();
-    case cogen::Status::kNotANumber: ErrorLine("error: argument ", outcome.message.c_str()); return kNotANumber;
-    case cogen::Status::kRejected: break;
+    case cogen::Status::kNotANumber: ErrorLine("error: argument ", outcome.message.c_str()); break;
+    case cogen::Status::kRejected: ErrorLine("error: ", outcome.message.c_str()); break;
     }
-    ErrorLine("error: ", outcome.message.c_str());
-    return kModel;
+    return ExitStatusOf(outcome.status);
 }

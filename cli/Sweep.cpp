@@ -40,7 +40,6 @@ const char* const kDefaultPoints = "20";
 const long kMaxPoints = 100000;
 const std::size_t kMaxPointsDigits = 6;
 const std::size_t kGnuplotMessageBytes = 2000; // of gnuplot's standard error, in a message
-const char* const kHeader = "stx_t_c,a,b\n";
 const std::size_t kMaxMarkedPoints = 40; // more points are drawn as lines only: markers would merge into a band
 const std::size_t kTitleLine = 100;      // characters of a line of the plot's title, at most: it fits the width
 
@@ -933,53 +932,37 @@ void Sweep::Compute()
     cogen::Text texts[cogen::kInputs];
     for (int input = cogen::kTurT; input <= cogen::kCdrP; ++input)
         texts[input] = {arguments_[input].c_str(), arguments_[input].size()};
+    for (int k = 0; k < 2; ++k)
+        if (eta_given_[k]) texts[cogen::kEtaHp + k] = {eta_text_[k].c_str(), eta_text_[k].size()};
     Cogen model;
-    const cogen::Outcome limits = cogen::Evaluate(texts, cogen::Mode::kLimits, model);
-    if (limits.status != cogen::Status::kNotANumber && (eta_given_[0] || eta_given_[1])) {
-        // The efficiencies, read and checked by the model before the limits
-        // and the points: it checks them before the turbine and condenser
-        // conditions, so a case whose conditions are not finite fails with
-        // their message when they fail, and with the one of the default
-        // efficiencies when they pass.
-        cogen::Text probe[cogen::kInputs] = {{"nan", 3}, {"nan", 3}, {"nan", 3}, {"0", 1}};
-        const std::string defaults = cogen::Evaluate(probe, cogen::Mode::kCalculate, model).message;
-        double* const value[2] = {&eta_hp_, &eta_lp_};
-        for (int k = 0; k < 2; ++k) {
-            if (!eta_given_[k]) continue;
-            texts[cogen::kEtaHp + k] = probe[cogen::kEtaHp + k] = {eta_text_[k].c_str(), eta_text_[k].size()};
-            ParseNumber(eta_text_[k].c_str(), eta_text_[k].size(), *value[k]);
-        }
-        const cogen::Outcome efficiencies = cogen::Evaluate(probe, cogen::Mode::kCalculate, model);
-        if (efficiencies.status == cogen::Status::kNotANumber)
-            Fail(kUsage, "bad argument: error: argument " + efficiencies.message);
-        if (efficiencies.message != defaults) Fail(kLimits, efficiencies.message);
-    }
-    switch (limits.status) {
-    case cogen::Status::kComputed: break;
-    case cogen::Status::kNotANumber: Fail(kUsage, "bad argument: error: argument " + limits.message);
-    case cogen::Status::kRejected:
+    const cogen::SweepOutcome sweep = cogen::Sweep(texts, points_, model);
+    // An argument that is not a number, then an efficiency that is not one,
+    // then the efficiencies refused, then the limits refused.
+    const cogen::Outcome& limits = sweep.limits;
+    const cogen::Outcome& efficiencies = sweep.efficiencies;
+    if (limits.status == cogen::Status::kNotANumber) Fail(kUsage, "argument " + limits.message);
+    if (efficiencies.status == cogen::Status::kNotANumber) Fail(kUsage, "argument " + efficiencies.message);
+    if (!efficiencies.Computed()) Fail(kLimits, efficiencies.message);
+    if (!limits.Computed())
         Fail(kLimits, "cogen --limits " + arguments_[0] + " " + arguments_[1] + " " + arguments_[2] +
-                          " failed: " + WithoutTrailingNewlines("error: " + limits.message));
-    }
+                          " failed: error: " + WithoutTrailingNewlines(limits.message));
+    for (int k = 0; k < 2; ++k)
+        if (eta_given_[k]) ParseNumber(eta_text_[k].c_str(), eta_text_[k].size(), k == 0 ? eta_hp_ : eta_lp_);
 
     lo_ = limits.cdr_tsat;
     hi_ = limits.tur_tsat;
-    csv_ = kHeader;
+    csv_ = cogen::SweepCsv(sweep);
     char number[32];
-    for (const double t : cogen::SweepTemperatures(limits.cdr_tsat, limits.tur_tsat, points_)) {
-        const std::string temperature = cogen::SweepTemperatureText(t);
-        texts[cogen::kStxT] = {temperature.c_str(), temperature.size()};
-        const cogen::Outcome point = cogen::Evaluate(texts, cogen::Mode::kCalculate, model);
-        if (!point.Computed()) {
-            Warning("skipped STX_T = " + temperature + " C: error: " + point.message);
+    for (const cogen::SweepPoint& point : sweep.points) {
+        if (point.status != cogen::Status::kComputed) {
+            Warning("skipped STX_T = " + point.text + " C: error: " + point.message); // as cogen would print it
             continue;
         }
-        rows_[0].push_back(temperature);
+        rows_[0].push_back(point.text);
         std::snprintf(number, sizeof number, "%g", point.a);
         rows_[1].push_back(number);
         std::snprintf(number, sizeof number, "%g", point.b);
         rows_[2].push_back(number);
-        csv_ += temperature + "," + rows_[1].back() + "," + rows_[2].back() + "\n";
     }
     if (rows_[0].empty()) Fail(kNoPoint, "cogen computed none of the " + std::to_string(points_) + " points");
 }
@@ -1036,7 +1019,7 @@ std::string Sweep::PlotScript() const
               "set key below horizontal noenhanced\n";
     script += ranges;
     script += "$points << EOD\n";
-    script.append(csv_, std::strlen(kHeader), std::string::npos);
+    script.append(csv_, csv_.find('\n') + 1, std::string::npos); // the rows, without the header
     script += "EOD\n"
               "plot $points using 1:2 axes x1y1 with " + style + " linecolor rgb \"#0060ad\" linewidth 2" +
               (marked ? " pointtype 7 pointsize 0.6" : "") +

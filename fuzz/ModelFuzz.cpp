@@ -252,12 +252,14 @@ void CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Ou
     const bool limits = mode == cogen::Mode::kLimits;
     const bool computed = limits ? model.Limits() : model.Calculate();
 
-    FUZZ_CHECK(out.input == -1);
+    FUZZ_CHECK(out.input == (computed ? -1 : model.ErrorInput));
+    FUZZ_CHECK(out.input >= -1 && out.input < cogen::kInputs);
     FUZZ_CHECK(out.message == model.Error);
     if (!computed) {
         FUZZ_CHECK(out.status == cogen::Status::kRejected);
         FUZZ_CHECK(!out.message.empty() && out.message.find('\n') == std::string::npos);
-        for (double v : {out.a, out.b, out.cdr_tsat, out.tur_tsat, out.stx_p}) FUZZ_CHECK(IsNone(v));
+        for (double v : {out.a, out.b, out.cdr_tsat, out.tur_tsat, out.stx_p, out.work_hp, out.work_lp, out.heat})
+            FUZZ_CHECK(IsNone(v));
         for (const cogen::State& s : out.states)
             for (double v : {s.T, s.p, s.h, s.s, s.x}) FUZZ_CHECK(IsNone(v));
         return;
@@ -272,6 +274,8 @@ void CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Ou
         return;
     }
     FUZZ_CHECK(Same(model.a, out.a) && Same(model.b, out.b) && Same(model.STX_P_PA, out.stx_p));
+    FUZZ_CHECK(Same(model.TUR_H - model.STX_H, out.work_hp) && Same(model.STX_H - model.CDR_H, out.work_lp) &&
+               Same(model.STX_H - model.STX_HL, out.heat));
     CheckState(model.InletState, out.states[cogen::kInlet]);
     CheckState(model.ExtractionIsentropic, out.states[cogen::kExtractionIsentropic]);
     CheckState(model.ExtractionState, out.states[cogen::kExtraction]);

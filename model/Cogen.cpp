@@ -87,7 +87,8 @@ std::string DropProblem(const QuelmarH2OComex& expansion)
 
 Cogen::Cogen()
     : TUR_T(0), TUR_P(0), TUR_H(0), CDR_P(0), CDR_H(0), CDR_HL(0), STX_T(0), CDR_TSAT_K(0),
-      TUR_TSAT_K(0), STX_P_PA(0), STX_H(0), STX_HL(0), a(0), b(0), CDR_TSAT(0), TUR_TSAT(0), ETA_HP(kEfficiency), ETA_LP(kEfficiency)
+      TUR_TSAT_K(0), STX_P_PA(0), STX_H(0), STX_HL(0), a(0), b(0), CDR_TSAT(0), TUR_TSAT(0), ETA_HP(kEfficiency), ETA_LP(kEfficiency),
+      ErrorInput(-1)
 {
 }
 
@@ -95,11 +96,14 @@ bool Cogen::Limits()
 {
     MessageStream message;
     Error.clear();
+    ErrorInput = -1;
 
     if (!std::isfinite(TUR_T) || !std::isfinite(TUR_P) || !std::isfinite(CDR_P)) {
         Error = "turbine and condenser conditions must be finite";
+        ErrorInput = !std::isfinite(TUR_T) ? cogen::kTurT : !std::isfinite(TUR_P) ? cogen::kTurP : cogen::kCdrP;
         return false;
     }
+    ErrorInput = cogen::kCdrP;
     if (!(CDR_P > 0 && CDR_P < TUR_P)) {
         message << "condenser pressure " << CDR_P
                 << " bar must be positive and below the turbine inlet pressure " << TUR_P << " bar";
@@ -116,6 +120,7 @@ bool Cogen::Limits()
     }
     CDR_TSAT_K = Point.T;
     CDR_TSAT = Point.T - kKelvin;
+    ErrorInput = cogen::kTurP;
 
     Point.P = TUR_P * kPascal;
     Point.X = 1;
@@ -127,7 +132,11 @@ bool Cogen::Limits()
     TUR_TSAT_K = Point.T;
     TUR_TSAT = Point.T - kKelvin;
 
-    if (TUR_T > TUR_TSAT) return true;
+    if (TUR_T > TUR_TSAT) {
+        ErrorInput = -1;
+        return true;
+    }
+    ErrorInput = cogen::kTurT;
     message << "turbine inlet steam must be superheated: " << TUR_T << " C is not above the saturation temperature "
             << TUR_TSAT << " C at " << TUR_P << " bar";
     Error = message.str();
@@ -140,23 +149,15 @@ bool Cogen::Calculate()
 
     if (!std::isfinite(STX_T)) {
         Error = "extraction temperature must be finite";
+        ErrorInput = cogen::kStxT;
         return false;
     }
-    // An efficiency just above 1 must not read as 1: shortest exact text.
-    message.precision(0);
-    if (!(ETA_HP > 0 && ETA_HP <= 1)) {
-        message << "isentropic efficiency " << ETA_HP << " of the expansion to the extraction pressure must be in (0, 1]";
-        Error = message.str();
-        return false;
-    }
-    if (!(ETA_LP > 0 && ETA_LP <= 1)) {
-        message << "isentropic efficiency " << ETA_LP << " of the expansion to the condenser pressure must be in (0, 1]";
-        Error = message.str();
-        return false;
-    }
-    message.precision(6);
+    if (!CheckEfficiencies(ETA_HP, ETA_LP, Error, ErrorInput)) return false;
     if (!Limits()) return false;
 
+    // Every failure from here on concerns the extraction temperature, but
+    // for those named below.
+    ErrorInput = cogen::kStxT;
     if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
         message.precision(10);
         message << "extraction temperature " << STX_T << " C is outside the supported range (" << CDR_TSAT << ", "
@@ -189,6 +190,7 @@ bool Cogen::Calculate()
     Point.P = inletP;
     if (!Point.Solve("T, P")) {
         Error = "turbine inlet state could not be evaluated";
+        ErrorInput = cogen::kTurT;
         return false;
     }
     TUR_H = Point.H;
@@ -209,17 +211,22 @@ bool Cogen::Calculate()
     Turbine.Ratio = condenserP / STX_P_PA;
     Turbine.Efficiency = ETA_LP;
     Turbine.Inlet.Assign(Point);
+    ErrorInput = cogen::kCdrP;
     if (!Turbine.Process()) {
         Error = "expansion from extraction to condenser pressure could not be evaluated";
         return false;
     }
     Error = DropProblem(Turbine);
-    if (!Error.empty()) return false;
+    if (!Error.empty()) {
+        ErrorInput = cogen::kEtaLp;
+        return false;
+    }
     Point.Assign(Turbine.Outlet);
     CDR_H = Point.H;
     CondenserIsentropic.Assign(Turbine.Isentropic);
     CondenserState.Assign(Point);
 
+    ErrorInput = cogen::kStxT;
     Point.P = STX_P_PA;
     Point.X = 0;
     if (!Point.Solve("P, X")) {
@@ -229,6 +236,7 @@ bool Cogen::Calculate()
     STX_HL = Point.H;
     ExtractionLiquid.Assign(Point);
 
+    ErrorInput = cogen::kCdrP;
     Point.P = condenserP;
     Point.X = 0;
     if (!Point.Solve("P, X")) {
@@ -241,10 +249,29 @@ bool Cogen::Calculate()
     a = (STX_H - CDR_H) / (STX_H - STX_HL);
     b = (STX_H - STX_HL) / (TUR_H - CDR_H);
 
+    ErrorInput = -1;
     if (std::isfinite(a) && std::isfinite(b) && a > 0 && a < 1 && b > 0 && a * b < 1) return true;
     message << "coefficients a = " << a << ", b = " << b << " are not admissible (need 0 < a < 1, b > 0, a*b < 1)";
     Error = message.str();
     return false;
+}
+
+bool Cogen::CheckEfficiencies(double etaHp, double etaLp, std::string& error, int& errorInput)
+{
+    // An efficiency just above 1 must not read as 1: shortest exact text.
+    MessageStream message;
+    message.precision(0);
+    const double eta[2] = {etaHp, etaLp};
+    const char* const to[2] = {"extraction", "condenser"};
+    for (int k = 0; k < 2; ++k) {
+        if (eta[k] > 0 && eta[k] <= 1) continue;
+        message << "isentropic efficiency " << eta[k] << " of the expansion to the " << to[k]
+                << " pressure must be in (0, 1]";
+        error = message.str();
+        errorInput = k == 0 ? cogen::kEtaHp : cogen::kEtaLp;
+        return false;
+    }
+    return true;
 }
 
 void Cogen::Snap()

@@ -33,6 +33,7 @@ public:
     double ETA_HP;     // isentropic efficiency of the expansion to the extraction pressure, (0, 1], 0.88
     double ETA_LP;     // isentropic efficiency of the expansion to the condenser pressure, (0, 1], 0.88
     std::string Error; // message of the last failure
+    int ErrorInput;    // the input (cogen::Input) that Error concerns; -1 for the case as a whole
     QuelmarH2OPt Point;      // work state point of every property evaluation
     QuelmarH2OComex Turbine; // both turbine expansions
 
@@ -56,6 +57,10 @@ public:
     bool Calculate();
     // Write a and b on one line to standard output.
     void Snap();
+
+    // The check of the isentropic efficiencies that Calculate makes first:
+    // each in (0, 1]. False with the message and the input it concerns.
+    static bool CheckEfficiencies(double etaHp, double etaLp, std::string& error, int& errorInput);
 };
 
 #endif

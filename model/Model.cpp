@@ -27,6 +27,26 @@ State From(const QuelmarH2OPt& point)
     return {point.T, point.P, point.H, point.S, wet ? point.X : Outcome::kNone};
 }
 
+// Reads the texts of the inputs first to last into in (a text not given
+// keeps its default); kComputed, or kNotANumber for the first text that is
+// not a number.
+Outcome Read(const Text (&texts)[kInputs], int first, int last, Case& in)
+{
+    double* const value[kInputs] = {&in.tur_t, &in.tur_p, &in.cdr_p, &in.stx_t, &in.eta_hp, &in.eta_lp};
+    Outcome out;
+    for (int i = first; i <= last; ++i) {
+        const Text& text = texts[i];
+        if (text.data == nullptr || ParseNumber(text.data, text.size, *value[i])) continue;
+        out.status = Status::kNotANumber;
+        out.input = i;
+        out.message.reserve(text.size + 20);
+        out.message.append("'").append(text.data, text.size).append("' is not a number");
+        return out;
+    }
+    out.status = Status::kComputed;
+    return out;
+}
+
 } // namespace
 
 Outcome Evaluate(const Case& in, Mode mode, Cogen& model)
@@ -42,6 +62,7 @@ Outcome Evaluate(const Case& in, Mode mode, Cogen& model)
     const bool computed = mode == Mode::kLimits ? model.Limits() : model.Calculate();
     if (!computed) {
         out.message = model.Error;
+        out.input = model.ErrorInput;
         return out;
     }
     out.status = Status::kComputed;
@@ -57,7 +78,56 @@ Outcome Evaluate(const Case& in, Mode mode, Cogen& model)
         &model.CondenserState,   &model.ExtractionLiquid,     &model.CondenserLiquid,
     };
     for (int k = 0; k < kStates; ++k) out.states[k] = From(*states[k]);
+    const double inlet = out.states[kInlet].h, extraction = out.states[kExtraction].h;
+    out.work_hp = inlet - extraction;
+    out.work_lp = extraction - out.states[kCondenser].h;
+    out.heat = extraction - out.states[kExtractionLiquid].h;
     return out;
+}
+
+Outcome CheckEfficiencies(double eta_hp, double eta_lp)
+{
+    Outcome out;
+    if (Cogen::CheckEfficiencies(eta_hp, eta_lp, out.message, out.input)) out.status = Status::kComputed;
+    return out;
+}
+
+Outcome CheckEfficiencies(const Text (&texts)[kInputs])
+{
+    Case in;
+    Outcome read = Read(texts, kEtaHp, kEtaLp, in);
+    return read.Computed() ? CheckEfficiencies(in.eta_hp, in.eta_lp) : read;
+}
+
+SweepOutcome Sweep(const Text (&texts)[kInputs], long n, Cogen& model)
+{
+    SweepOutcome sweep;
+    sweep.limits = Evaluate(texts, Mode::kLimits, model);
+    if (sweep.limits.status != Status::kNotANumber) sweep.efficiencies = CheckEfficiencies(texts);
+    if (!sweep.limits.Computed() || !sweep.efficiencies.Computed()) return sweep;
+    Text point[kInputs];
+    for (int i = 0; i < kInputs; ++i) point[i] = texts[i];
+    for (const double t : SweepTemperatures(sweep.limits.cdr_tsat, sweep.limits.tur_tsat, n)) {
+        std::string text = SweepTemperatureText(t);
+        point[kStxT] = {text.c_str(), text.size()};
+        Outcome out = Evaluate(point, Mode::kCalculate, model);
+        sweep.points.push_back({t, std::move(text), out.status, std::move(out.message), out.a, out.b});
+    }
+    return sweep;
+}
+
+std::string SweepCsv(const SweepOutcome& sweep)
+{
+    std::string csv = "stx_t_c,a,b\n";
+    char number[32];
+    for (const SweepPoint& p : sweep.points) {
+        if (p.status != Status::kComputed) continue;
+        std::snprintf(number, sizeof number, ",%g", p.a);
+        csv += p.text + number;
+        std::snprintf(number, sizeof number, ",%g\n", p.b);
+        csv += number;
+    }
+    return csv;
 }
 
 double SaturationTemperature(double bar)
@@ -74,22 +144,12 @@ Outcome Evaluate(const Case& in, Mode mode)
     return Evaluate(in, mode, model);
 }
 
+
 Outcome Evaluate(const Text (&texts)[kInputs], Mode mode, Cogen& model)
 {
     Case in;
-    double* const value[kInputs] = {&in.tur_t, &in.tur_p, &in.cdr_p, &in.stx_t, &in.eta_hp, &in.eta_lp};
-    const int read = mode == Mode::kLimits ? kStxT : kInputs;
-    for (int i = 0; i < read; ++i) {
-        const Text& text = texts[i];
-        if (text.data == nullptr || ParseNumber(text.data, text.size, *value[i])) continue;
-        Outcome out;
-        out.status = Status::kNotANumber;
-        out.input = i;
-        out.message.reserve(text.size + 20);
-        out.message.append("'").append(text.data, text.size).append("' is not a number");
-        return out;
-    }
-    return Evaluate(in, mode, model);
+    Outcome read = Read(texts, kTurT, mode == Mode::kLimits ? kCdrP : kEtaLp, in);
+    return read.Computed() ? Evaluate(in, mode, model) : read;
 }
 
 Outcome Evaluate(const Text (&texts)[kInputs], Mode mode)

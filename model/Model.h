@@ -52,12 +52,11 @@ enum class Mode {
     kLimits,    // the open range of the extraction temperature (cogen --limits TUR_T TUR_P CDR_P)
 };
 
-// The values are the exit statuses of cogen and the row statuses of
-// cogen-batch.
+// What became of a case (the front ends map it to their exit statuses).
 enum class Status {
-    kComputed = 0,   // every result of the mode is set
-    kNotANumber = 2, // an input text is not a number (Outcome::input says which)
-    kRejected = 3,   // the model rejected the case or could not evaluate a state
+    kComputed,   // every result of the mode is set
+    kNotANumber, // an input text is not a number (Outcome::input says which)
+    kRejected,   // the model rejected the case or could not evaluate a state
 };
 
 // A state of the case, SI units.
@@ -92,13 +91,20 @@ struct Outcome {
     // Empty when computed; otherwise the model's message (cogen prints it
     // after "error: "), or for kNotANumber "'TEXT' is not a number".
     std::string message;
-    int input = -1; // kNotANumber: the Input whose text is not a number
+    // The Input that the message concerns: the text that is not a number, or
+    // the input a rejection is about (the efficiency that is refused, the
+    // extraction temperature outside its range, ...); -1 when computed and
+    // for the case as a whole (coefficients not admissible).
+    int input = -1;
 
     double a = kNone;        // work lost per unit of heat delivered
     double b = kNone;        // heat delivered per unit of work of the whole expansion
     double cdr_tsat = kNone; // saturation temperature at the condenser pressure, C
     double tur_tsat = kNone; // saturation temperature at the turbine inlet pressure, C
     double stx_p = kNone;    // extraction pressure (saturation pressure at stx_t), Pa
+    double work_hp = kNone;  // specific work of the expansion to the extraction pressure, J/kg
+    double work_lp = kNone;  // specific work of the expansion to the condenser pressure, J/kg
+    double heat = kNone;     // heat delivered per kg of extracted steam (to saturated liquid), J/kg
     State states[kStates] = {
         {kNone, kNone, kNone, kNone, kNone}, {kNone, kNone, kNone, kNone, kNone},
         {kNone, kNone, kNone, kNone, kNone}, {kNone, kNone, kNone, kNone, kNone},
@@ -109,8 +115,8 @@ struct Outcome {
     bool Computed() const { return status == Status::kComputed; }
 };
 
-// One case. kCalculate sets a, b, cdr_tsat, tur_tsat, stx_p and the states;
-// kLimits sets cdr_tsat and tur_tsat.
+// One case. kCalculate sets a, b, cdr_tsat, tur_tsat, stx_p, the works,
+// the heat and the states; kLimits sets cdr_tsat and tur_tsat.
 Outcome Evaluate(const Case& in, Mode mode = Mode::kCalculate);
 
 // The same on a given model object, whose fields then hold what the
@@ -135,6 +141,37 @@ Outcome Evaluate(const Text (&texts)[kInputs], Mode mode = Mode::kCalculate);
 // at the condenser and the turbine inlet; NaN where the steam tables have
 // none (outside 0.00611213 to 165.292 bar, NaN).
 double SaturationTemperature(double bar);
+
+// The isentropic efficiencies on their own, as a case checks them before
+// anything else: kComputed, or kRejected with the message and the input;
+// from texts (ETA_HP and ETA_LP; one not given is the default), also
+// kNotANumber.
+Outcome CheckEfficiencies(double eta_hp, double eta_lp);
+Outcome CheckEfficiencies(const Text (&texts)[kInputs]);
+
+// A sweep: the limits of the turbine and condenser conditions of texts
+// (TUR_T, TUR_P, CDR_P; STX_T is not read), the efficiencies (unless a
+// text of the limits is not a number), then the case at each of the n
+// temperatures of SweepTemperatures, each given to the model as its text
+// (SweepTemperatureText). No points unless the limits and the efficiencies
+// pass.
+struct SweepPoint {
+    double stx_t;     // C
+    std::string text; // stx_t as the sweep writes it and gives it to the model
+    Status status;
+    std::string message; // the model's, when not computed
+    double a, b;         // NaN when not computed
+};
+struct SweepOutcome {
+    Outcome limits;
+    Outcome efficiencies; // kRejected unless checked and passed
+    std::vector<SweepPoint> points;
+};
+SweepOutcome Sweep(const Text (&texts)[kInputs], long n, Cogen& model);
+
+// The CSV of a sweep: the header "stx_t_c,a,b", then a row for each point
+// computed: the temperature's text, a and b as cogen prints them (%g).
+std::string SweepCsv(const SweepOutcome& sweep);
 
 // The n extraction temperatures of a sweep, evenly spaced strictly inside
 // the open range (lo, hi): lo + (hi - lo) * k / (n + 1) for k = 1 .. n, C.

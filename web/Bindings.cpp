@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Cogen.h"
+#include "ExitStatus.h"
 #include "IF97.h"
 #include "Model.h"
 #include "Number.h"
@@ -28,21 +29,16 @@ std::string g_texts[cogen::kInputs];
 Cogen g_model; // the page's one model, as cogen has its one
 cogen::Outcome g_outcome;
 std::string g_error;
-int g_errorInput = -1;
 std::string g_number;
 std::vector<double> g_sweep;
 std::string g_csv;
 std::vector<double> g_curve;
 
-// The one call into the model: the inputs' texts, with STX_T replaced when
-// stx is given.
-cogen::Outcome Run(cogen::Mode mode, const std::string* stx = nullptr)
+// The one call into the model: the inputs' texts.
+cogen::Outcome Run(cogen::Mode mode)
 {
     cogen::Text texts[cogen::kInputs];
-    for (int i = 0; i < cogen::kInputs; ++i) {
-        const std::string& text = i == cogen::kStxT && stx != nullptr ? *stx : g_texts[i];
-        texts[i] = {text.c_str(), text.size()};
-    }
+    for (int i = 0; i < cogen::kInputs; ++i) texts[i] = {g_texts[i].c_str(), g_texts[i].size()};
     return cogen::Evaluate(texts, mode, g_model);
 }
 
@@ -56,42 +52,6 @@ std::string ErrorLine(const cogen::Outcome& out)
     case cogen::Status::kRejected: break;
     }
     return "error: " + out.message;
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-bool Contains(const std::string& text, const char* piece) { return text.find(piece) != std::string::npos; }
-
-// The input that a message of the model concerns; -1 for the case as a
-// whole. The messages name what they are about: the conditions that are not
-// finite are the first of the three whose text is not a finite number.
-int MessageInput(const cogen::Outcome& out)
-{
-    if (out.status == cogen::Status::kComputed) return -1;
-    if (out.status == cogen::Status::kNotANumber) return out.input;
-    const std::string& m = out.message;
-    if (StartsWith(m, "turbine and condenser conditions must be finite")) {
-        for (int i = cogen::kTurT; i <= cogen::kCdrP; ++i) {
-            double value = 0;
-            if (ParseNumber(g_texts[i].c_str(), g_texts[i].size(), value) && !std::isfinite(value)) return i;
-        }
-        return cogen::kTurT;
-    }
-    if (StartsWith(m, "isentropic efficiency "))
-        return Contains(m, "to the condenser pressure") ? cogen::kEtaLp : cogen::kEtaHp;
-    if (StartsWith(m, "condenser pressure ") || StartsWith(m, "saturated liquid at the condenser pressure") ||
-        StartsWith(m, "expansion from extraction to condenser pressure"))
-        return cogen::kCdrP;
-    if (StartsWith(m, "turbine inlet pressure ")) return cogen::kTurP;
-    if (StartsWith(m, "turbine inlet ")) return cogen::kTurT; // steam not superheated, state not evaluated
-    if (StartsWith(m, "extraction ") || StartsWith(m, "saturated steam at the extraction temperature") ||
-        StartsWith(m, "saturated liquid at the extraction pressure") ||
-        StartsWith(m, "expansion from inlet to extraction pressure"))
-        return cogen::kStxT;
-    return -1; // the coefficients, and any message not known here
 }
 
 std::string Shortest(double value)
@@ -210,23 +170,21 @@ int cogen_web_evaluate(int mode)
 {
     g_outcome = Run(mode == 1 ? cogen::Mode::kLimits : cogen::Mode::kCalculate);
     g_error = ErrorLine(g_outcome);
-    g_errorInput = MessageInput(g_outcome);
-    return static_cast<int>(g_outcome.status);
+    return ExitStatusOf(g_outcome.status);
 }
 
 double cogen_web_result(int quantity)
 {
     const cogen::Outcome& o = g_outcome;
-    const double inlet = o.states[cogen::kInlet].h, extraction = o.states[cogen::kExtraction].h;
     switch (quantity) {
     case 0: return o.a;
     case 1: return o.b;
     case 2: return o.cdr_tsat;
     case 3: return o.tur_tsat;
     case 4: return cogen::Bar(o.stx_p);
-    case 5: return (inlet - extraction) / 1000;
-    case 6: return (extraction - o.states[cogen::kCondenser].h) / 1000;
-    case 7: return (extraction - o.states[cogen::kExtractionLiquid].h) / 1000;
+    case 5: return o.work_hp / 1000;
+    case 6: return o.work_lp / 1000;
+    case 7: return o.heat / 1000;
     default: return cogen::Outcome::kNone;
     }
 }
@@ -270,7 +228,7 @@ const char* cogen_web_error_hint()
     return IsDecimalCommaNumber(text.c_str(), text.size()) ? kDecimalCommaHint : "";
 }
 
-int cogen_web_error_input() { return g_errorInput; }
+int cogen_web_error_input() { return g_outcome.input; }
 
 const char* cogen_web_format(double value, int style, int precision)
 {
@@ -294,23 +252,15 @@ const char* cogen_web_format(double value, int style, int precision)
 
 int cogen_web_sweep(int points)
 {
+    cogen::Text texts[cogen::kInputs];
+    for (int i = 0; i < cogen::kInputs; ++i) texts[i] = {g_texts[i].c_str(), g_texts[i].size()};
+    const cogen::SweepOutcome sweep = cogen::Sweep(texts, std::max(points, 0), g_model);
     g_sweep.clear();
     g_csv.clear();
-    const cogen::Outcome limits = Run(cogen::Mode::kLimits);
-    if (!limits.Computed()) return -1;
-    g_csv = "stx_t_c,a,b\n";
-    char number[32];
-    for (const double t : cogen::SweepTemperatures(limits.cdr_tsat, limits.tur_tsat, std::max(points, 0))) {
-        const std::string temperature = cogen::SweepTemperatureText(t);
-        const cogen::Outcome point = Run(cogen::Mode::kCalculate, &temperature);
-        if (!point.Computed()) continue;
-        g_sweep.insert(g_sweep.end(), {t, point.a, point.b});
-        g_csv += temperature;
-        std::snprintf(number, sizeof number, ",%g", point.a);
-        g_csv += number;
-        std::snprintf(number, sizeof number, ",%g\n", point.b);
-        g_csv += number;
-    }
+    if (!sweep.limits.Computed()) return -1;
+    g_csv = cogen::SweepCsv(sweep);
+    for (const cogen::SweepPoint& point : sweep.points)
+        if (point.status == cogen::Status::kComputed) g_sweep.insert(g_sweep.end(), {point.stx_t, point.a, point.b});
     return static_cast<int>(g_sweep.size() / 3);
 }
 

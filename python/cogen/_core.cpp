@@ -779,6 +779,15 @@ PYBIND11_MODULE(_core, m)
     output("stx_p_pa", &cogen::Outcome::stx_p,
            "Extraction pressure, Pa: the saturation pressure at the extraction temperature, as the model "
            "computes it.");
+    output("work_hp_J_kg", &cogen::Outcome::work_hp,
+           "Specific work of the expansion to the extraction pressure, J/kg: h of the inlet less h of the "
+           "extraction.");
+    output("work_lp_J_kg", &cogen::Outcome::work_lp,
+           "Specific work of the expansion to the condenser pressure, J/kg: h of the extraction less h of the "
+           "condenser.");
+    output("heat_J_kg", &cogen::Outcome::heat,
+           "Heat delivered per kg of extracted steam, J/kg: h of the extraction less h of the saturated liquid "
+           "at the extraction pressure.");
     const char* const stateDocs[cogen::kStates] = {
         "Turbine inlet state.",
         "Isentropic end point of the expansion to the extraction pressure.",

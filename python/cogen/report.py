@@ -220,14 +220,7 @@ def report(result: Result) -> Report:
     2139.338951
     """
     states = [Row(name, s.T, s.p, s.h / 1000, s.s / 1000, s.x) for name, s in result.states.items()]
-    inlet, extraction, condenser = result.inlet.h, result.extraction.h, result.condenser.h
-    return Report(
-        result,
-        states,
-        (inlet - extraction) / 1000,
-        (extraction - condenser) / 1000,
-        (extraction - result.extraction_liquid.h) / 1000,
-    )
+    return Report(result, states, result.work_hp_J_kg / 1000, result.work_lp_J_kg / 1000, result.heat_J_kg / 1000)
 
 
 _TEXT_NAMES = {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -54,7 +55,8 @@ cogen::Case CaseOf(const CaseInput& in)
 
 void ExpectNothingButTheMessage(const cogen::Outcome& out)
 {
-    for (double v : {out.a, out.b, out.cdr_tsat, out.tur_tsat, out.stx_p}) EXPECT_SAME(kNaN, v);
+    for (double v : {out.a, out.b, out.cdr_tsat, out.tur_tsat, out.stx_p, out.work_hp, out.work_lp, out.heat})
+        EXPECT_SAME(kNaN, v);
     for (const cogen::State& s : out.states)
         for (double v : {s.T, s.p, s.h, s.s, s.x}) EXPECT_SAME(kNaN, v);
 }
@@ -82,7 +84,7 @@ TEST(Model, OutcomeIsWhatTheModelObjectHolds)
 
                 ASSERT_EQ(success, out.Computed()) << in.turT << ' ' << in.turP << ' ' << in.cdrP << ' ' << in.stxT;
                 EXPECT_EQ(model.Error, out.message);
-                EXPECT_EQ(-1, out.input);
+                EXPECT_EQ(success ? -1 : model.ErrorInput, out.input);
                 if (!success) {
                     EXPECT_EQ(cogen::Status::kRejected, out.status);
                     EXPECT_FALSE(out.message.empty());
@@ -94,7 +96,7 @@ TEST(Model, OutcomeIsWhatTheModelObjectHolds)
                 EXPECT_SAME(model.CDR_TSAT, out.cdr_tsat);
                 EXPECT_SAME(model.TUR_TSAT, out.tur_tsat);
                 if (limits) {
-                    for (double v : {out.a, out.b, out.stx_p}) EXPECT_SAME(kNaN, v);
+                    for (double v : {out.a, out.b, out.stx_p, out.work_hp, out.work_lp, out.heat}) EXPECT_SAME(kNaN, v);
                     continue;
                 }
                 EXPECT_SAME(model.a, out.a);
@@ -128,6 +130,10 @@ TEST(Model, StatesOfACase)
     EXPECT_EQ((s[cogen::kExtraction].h - s[cogen::kExtractionLiquid].h) / (s[cogen::kInlet].h - s[cogen::kCondenser].h),
               out.b);
     EXPECT_EQ(40 * cogen::kPascalPerBar, s[cogen::kInlet].p);
+    // The derived quantities, from the same enthalpies.
+    EXPECT_EQ(s[cogen::kInlet].h - s[cogen::kExtraction].h, out.work_hp);
+    EXPECT_EQ(s[cogen::kExtraction].h - s[cogen::kCondenser].h, out.work_lp);
+    EXPECT_EQ(s[cogen::kExtraction].h - s[cogen::kExtractionLiquid].h, out.heat);
     EXPECT_EQ(400 + cogen::kKelvinAtZeroCelsius, s[cogen::kInlet].T);
     EXPECT_EQ(0.1 * cogen::kPascalPerBar, s[cogen::kCondenserLiquid].p);
     EXPECT_EQ(out.stx_p, s[cogen::kExtractionLiquid].p);
@@ -236,7 +242,7 @@ TEST(Model, InputTextsThatAreNumbers)
 
     const cogen::Outcome rejected = cogen::Evaluate(Texts({"400", "40", "0.1", "300"}).text);
     EXPECT_EQ(cogen::Status::kRejected, rejected.status);
-    EXPECT_EQ(-1, rejected.input);
+    EXPECT_EQ(cogen::kStxT, rejected.input);
     EXPECT_EQ(0u, rejected.message.find("extraction temperature 300 C is outside the supported range"));
 }
 
@@ -288,6 +294,75 @@ TEST(Model, SweepTemperatures)
             ASSERT_LT(many[k - 1], many[k]);
         }
     }
+}
+
+// The efficiencies on their own: the message and input a case gives for
+// them, before anything else; from texts, an efficiency not given is the
+// default, and one that is not a number is named.
+TEST(Model, EfficienciesCheckedOnTheirOwn)
+{
+    struct Row {
+        std::vector<const char*> texts; // the six inputs; the case's are valid
+        cogen::Status status;
+        int input;
+    } const rows[] = {
+        {{"400", "40", "0.1", "120", "0.8", "1"}, cogen::Status::kComputed, -1},
+        {{"400", "40", "0.1", "120", nullptr, nullptr}, cogen::Status::kComputed, -1},
+        {{"400", "40", "0.1", "120", "0", "0.88"}, cogen::Status::kRejected, cogen::kEtaHp},
+        {{"400", "40", "0.1", "120", "0.88", "1.0000000000000002"}, cogen::Status::kRejected, cogen::kEtaLp},
+        {{"400", "40", "0.1", "120", "nan", "2"}, cogen::Status::kRejected, cogen::kEtaHp},
+        {{"400", "40", "0.1", "120", "0.8", "x"}, cogen::Status::kNotANumber, cogen::kEtaLp},
+    };
+    for (const Row& row : rows) {
+        const Texts texts(row.texts);
+        const cogen::Outcome alone = cogen::CheckEfficiencies(texts.text);
+        const cogen::Outcome whole = cogen::Evaluate(texts.text);
+        EXPECT_EQ(row.status, alone.status) << row.texts[4];
+        EXPECT_EQ(row.input, alone.input) << row.texts[4];
+        if (alone.Computed()) continue;
+        EXPECT_EQ(whole.status, alone.status);
+        EXPECT_EQ(whole.input, alone.input);
+        EXPECT_EQ(whole.message, alone.message);
+    }
+    EXPECT_TRUE(cogen::CheckEfficiencies(1, 1e-300).Computed());
+    EXPECT_EQ(cogen::kEtaHp, cogen::CheckEfficiencies(-0.0, 0.5).input);
+}
+
+// A sweep is the case at each of its temperatures, given as the text the
+// CSV writes; its CSV rows are the computed points, a and b as cogen
+// prints them. No points when the limits or the efficiencies are refused.
+TEST(Model, SweepIsTheCaseAtEachTemperature)
+{
+    Cogen model;
+    const Texts texts({"540", "140", "0.05", nullptr, "0.9", "0.85"});
+    const cogen::SweepOutcome sweep = cogen::Sweep(texts.text, 7, model);
+    ASSERT_TRUE(sweep.limits.Computed());
+    ASSERT_TRUE(sweep.efficiencies.Computed());
+    const std::vector<double> t = cogen::SweepTemperatures(sweep.limits.cdr_tsat, sweep.limits.tur_tsat, 7);
+    ASSERT_EQ(t.size(), sweep.points.size());
+    std::string csv = "stx_t_c,a,b\n";
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const cogen::SweepPoint& p = sweep.points[k];
+        EXPECT_SAME(t[k], p.stx_t);
+        EXPECT_EQ(cogen::SweepTemperatureText(t[k]), p.text);
+        const cogen::Outcome one = cogen::Evaluate(Texts({"540", "140", "0.05", p.text.c_str(), "0.9", "0.85"}).text);
+        EXPECT_EQ(one.status, p.status);
+        EXPECT_SAME(one.a, p.a);
+        EXPECT_SAME(one.b, p.b);
+        char row[96];
+        std::snprintf(row, sizeof row, "%s,%g,%g\n", p.text.c_str(), p.a, p.b);
+        if (p.status == cogen::Status::kComputed) csv += row;
+    }
+    EXPECT_EQ(csv, cogen::SweepCsv(sweep));
+
+    const cogen::SweepOutcome badEfficiency = cogen::Sweep(Texts({"540", "140", "0.05", nullptr, "1.5"}).text, 7, model);
+    EXPECT_TRUE(badEfficiency.limits.Computed());
+    EXPECT_EQ(cogen::kEtaHp, badEfficiency.efficiencies.input);
+    EXPECT_TRUE(badEfficiency.points.empty());
+    const cogen::SweepOutcome badLimits = cogen::Sweep(Texts({"540", "140", "200"}).text, 7, model);
+    EXPECT_EQ(cogen::Status::kRejected, badLimits.limits.status);
+    EXPECT_TRUE(badLimits.points.empty());
+    EXPECT_EQ("stx_t_c,a,b\n", cogen::SweepCsv(badLimits));
 }
 
 } // namespace
