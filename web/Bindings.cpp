@@ -16,6 +16,7 @@
 #include "Model.h"
 #include "Number.h"
 #include "QuelmarH2OPt.h"
+#include "Report.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ const int kIsobarSteamPoints = 120;     // temperatures of superheated steam on 
 std::string g_texts[cogen::kInputs];
 Cogen g_model; // the page's one model, as cogen has its one
 cogen::Outcome g_outcome;
+cogen::Case g_case;     // the values of the texts of the last case computed
+cogen::Report g_report; // its report
+std::string g_reportText;
 std::string g_error;
 std::string g_number;
 std::vector<double> g_sweep;
@@ -59,46 +63,6 @@ std::string Shortest(double value)
     char text[64];
     const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
     return std::string(text, r.ptr);
-}
-
-// Python's repr of a float: the shortest digits that read back, in fixed
-// notation with at least one decimal ("540.0") where the decimal exponent is
-// from -4 to 15, else in exponent notation ("1e-05", "1.5e+16").
-std::string PythonRepr(double value)
-{
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
-    // The digits and exponent of the shortest text (of the values a table
-    // heading shows, far below 1e16, where its integers are the shortest too).
-    const std::string text = Shortest(std::fabs(value));
-    std::string digits;
-    int exponent = 0; // of the first significant digit
-    const std::size_t e = text.find('e');
-    const std::string mantissa = text.substr(0, e);
-    const std::size_t point = mantissa.find('.');
-    const std::size_t whole = point == std::string::npos ? mantissa.size() : point;
-    for (char c : mantissa)
-        if (c != '.') digits += c;
-    const std::size_t first = digits.find_first_not_of('0');
-    exponent = static_cast<int>(whole) - 1 - static_cast<int>(first);
-    digits = digits.substr(first);
-    digits.erase(digits.find_last_not_of('0') + 1);
-    if (e != std::string::npos) exponent += std::atoi(text.c_str() + e + 1);
-
-    std::string out = value < 0 ? "-" : "";
-    const int n = static_cast<int>(digits.size());
-    if (exponent < -4 || exponent >= 16) {
-        out += digits.substr(0, 1);
-        if (n > 1) out += "." + digits.substr(1);
-        char tail[16];
-        std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return out + tail;
-    }
-    if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    if (n <= exponent + 1) return out + digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0') + ".0";
-    return out + digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-           digits.substr(static_cast<std::size_t>(exponent + 1));
 }
 
 // numpy's linspace: start + i * step, the last point stop itself when
@@ -169,6 +133,15 @@ char* cogen_web_input(int input, int size)
 int cogen_web_evaluate(int mode)
 {
     g_outcome = Run(mode == 1 ? cogen::Mode::kLimits : cogen::Mode::kCalculate);
+    g_report = cogen::Report();
+    g_reportText.clear();
+    if (mode != 1 && g_outcome.Computed()) {
+        double* const value[cogen::kInputs] = {&g_case.tur_t, &g_case.tur_p, &g_case.cdr_p,
+                                               &g_case.stx_t, &g_case.eta_hp, &g_case.eta_lp};
+        for (int i = 0; i < cogen::kInputs; ++i) *value[i] = cogen_web_value(i);
+        g_report = cogen::MakeReport(g_case, g_outcome);
+        g_reportText = cogen::ReportText(g_report);
+    }
     g_error = ErrorLine(g_outcome);
     return ExitStatusOf(g_outcome.status);
 }
@@ -237,13 +210,7 @@ const char* cogen_web_format(double value, int style, int precision)
     case 0: std::snprintf(text, sizeof text, "%.*g", precision, value); break;
     case 1: std::snprintf(text, sizeof text, "%.*f", std::min(precision, 100), value); break;
     case 2: g_number = Shortest(value); return g_number.c_str();
-    case 3:
-        std::snprintf(text, sizeof text, "%g", value);
-        if (!(std::strtod(text, nullptr) == value)) {
-            g_number = PythonRepr(value);
-            return g_number.c_str();
-        }
-        break;
+    case 3: g_number = cogen::InputText(value); return g_number.c_str();
     default: text[0] = '\0';
     }
     g_number = text;
@@ -322,6 +289,22 @@ int cogen_web_isobar(double p, double t_max_c, double s_max, double extra_t_c)
 }
 
 const double* cogen_web_curve() { return g_curve.data(); }
+
+const char* cogen_web_report(int part, int row, int column)
+{
+    static const std::string empty;
+    switch (part) {
+    case 0: return row >= 0 && row < 2 ? g_report.heading[row].c_str() : "";
+    case 1:
+        return row >= 0 && row < cogen::kStates && column >= 0 && column < 5 ? g_report.cells[row][column].c_str() : "";
+    case 2: return row >= 0 && row < cogen::kQuantities ? g_report.quantities[row].c_str() : "";
+    case 3: return g_reportText.c_str();
+    case 4: return row >= 0 && row < cogen::kStates ? cogen::kStateLabels[row] : "";
+    case 5: return row >= 0 && row < cogen::kStates ? cogen::kStateTitles[row] : "";
+    case 6: return row >= 0 && row < cogen::kQuantities ? cogen::kQuantityTitles[row] : "";
+    default: return "";
+    }
+}
 
 const char* cogen_web_version() { return cogen::Version(); }
 

@@ -71,9 +71,8 @@ COGEN_WEB_EXPORT const char* cogen_web_error_hint();
 COGEN_WEB_EXPORT int cogen_web_error_input();
 
 // A number as text: style 0 printf's %.*g, 1 %.*f, 2 the shortest text that
-// reads back as the same double (std::to_chars), 3 an input as cogen-report
-// writes it in its table's heading (%g where that reads back, else Python's
-// repr); precision is for styles 0 and 1.
+// reads back as the same double (std::to_chars), 3 an input as a report
+// writes it (cogen::InputText); precision is for styles 0 and 1.
 COGEN_WEB_EXPORT const char* cogen_web_format(double value, int style, int precision);
 
 // The sweep of cogen-sweep over the texts of TUR_T, TUR_P and CDR_P (and
@@ -105,6 +104,14 @@ COGEN_WEB_EXPORT int cogen_web_saturation(int n);
 COGEN_WEB_EXPORT int cogen_web_quality(int n, double x);
 COGEN_WEB_EXPORT int cogen_web_isobar(double p, double t_max_c, double s_max, double extra_t_c);
 COGEN_WEB_EXPORT const double* cogen_web_curve();
+
+// The texts of the report of the last case computed (cogen::MakeReport),
+// empty where there is none: part 0 the heading's lines (row 0, 1); 1 the
+// cell of a state (row: cogen::StateIndex; column 0 T, 1 p, 2 h, 3 s, 4 x);
+// 2 a quantity's value (row 0 to 4); 3 cogen-report's whole text table.
+// And texts of every report: 4 a state's label ("2s"), 5 its title
+// ("extraction, isentropic"), 6 a quantity's title (row 0 to 4).
+COGEN_WEB_EXPORT const char* cogen_web_report(int part, int row, int column);
 
 // The project's version.
 COGEN_WEB_EXPORT const char* cogen_web_version();

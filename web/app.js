@@ -15,18 +15,9 @@
 
 (function () {
   const INPUTS = ['tur_t', 'tur_p', 'cdr_p', 'stx_t', 'eta_hp', 'eta_lp'];
-  const STATES = [
-    ['1', 'inlet'], ['2s', 'extraction, isentropic'], ['2', 'extraction'], ['3s', 'condenser, isentropic'],
-    ['3', 'condenser'], ["2'", 'saturated liquid, extraction p'], ["3'", 'saturated liquid, condenser p'],
-  ];
+  const STATE_COUNT = 7;
+  const QUANTITY_COUNT = 5;
   const KIND = ['actual', 'isentropic', 'actual', 'isentropic', 'actual', 'liquid', 'liquid'];
-  const QUANTITIES = [
-    ['specific work, inlet to extraction', 5, ' kJ/kg'],
-    ['specific work, extraction to condenser', 6, ' kJ/kg'],
-    ['heat delivered per kg of extracted steam', 7, ' kJ/kg'],
-    ['a (work lost per heat delivered)', 0, ''],
-    ['b (heat delivered per work)', 1, ''],
-  ];
   const QUALITIES = [0.7, 0.75, 0.8, 0.85, 0.9, 0.95];
   const SATURATION_POINTS = 301;
   const DEFAULT_POINTS = 20;
@@ -63,7 +54,10 @@
   const g = (value, precision) => text(M._cogen_web_format(value, 0, precision === undefined ? 6 : precision));
   const f = (value, precision) => text(M._cogen_web_format(value, 1, precision));
   const shortest = (value) => text(M._cogen_web_format(value, 2, 0));
-  const reportNumber = (value) => text(M._cogen_web_format(value, 3, 0));
+  // The report's texts, the model's (cogen_web_report): part, row, column.
+  const report = (part, row, column) => text(M._cogen_web_report(part, row || 0, column || 0));
+  const range = (n) => Array.from({ length: n }, (_, i) => i);
+  const label = (k) => report(4, k);
   function rows(count, width) {
     const start = M._cogen_web_curve() / 8;
     const all = M.HEAPF64.subarray(start, start + count * width);
@@ -89,8 +83,8 @@
     }
     const c = { status: M._cogen_web_evaluate(0), limits: limits };
     if (c.status === 0) {
-      c.quantities = [0, 1, 2, 3, 4, 5, 6, 7].map((q) => M._cogen_web_result(q));
-      c.states = STATES.map((_, k) => [0, 1, 2, 3, 4, 5].map((field) => M._cogen_web_state(k, field)));
+      c.quantities = [0, 1].map((q) => M._cogen_web_result(q)); // a, b
+      c.states = range(STATE_COUNT).map((k) => [0, 1, 2, 3, 4, 5].map((field) => M._cogen_web_state(k, field)));
     } else {
       c.error = errorLine();
       c.hint = text(M._cogen_web_error_hint());
@@ -237,66 +231,34 @@
   // -- The table, as cogen-report's text table -------------------------------
   function buildTables() {
     const body = $('states').tBodies[0];
-    for (const [label, name] of STATES) {
+    for (const k of range(STATE_COUNT)) {
       const row = body.insertRow();
       const head = document.createElement('th');
       head.scope = 'row';
-      head.textContent = label;
+      head.textContent = label(k);
       row.appendChild(head);
-      row.insertCell().textContent = name;
+      row.insertCell().textContent = report(5, k);
       for (let i = 0; i < 5; i++) row.insertCell().className = 'number';
     }
     const quantities = $('quantities').tBodies[0];
-    for (const [name] of QUANTITIES) {
+    for (const q of range(QUANTITY_COUNT)) {
       const row = quantities.insertRow();
       const head = document.createElement('th');
       head.scope = 'row';
-      head.textContent = name;
+      head.textContent = report(6, q);
       row.appendChild(head);
       row.insertCell().className = 'number';
     }
   }
-  function tableCells(c) {
-    return c.states.map((s) => [f(s[0], 2), g(s[1]), f(s[2], 2), f(s[3], 4), Number.isNaN(s[4]) ? '' : f(s[4], 4)]);
-  }
-  function quantityCells(c) {
-    return QUANTITIES.map(([, q, unit]) => (q < 2 ? g(c.quantities[q]) : f(c.quantities[q], 2) + unit));
-  }
-  function caption(c) {
-    const v = c.values.map(reportNumber);
-    return [
-      'turbine inlet ' + v[0] + ' °C, ' + v[1] + ' bar; condenser ' + v[2] + ' bar; extraction ' + v[3] + ' °C',
-      'isentropic efficiencies: ' + v[4] + ' to the extraction pressure, ' + v[5] + ' to the condenser pressure',
-    ];
-  }
   function renderTable(c) {
     const computed = c.status === 0;
-    const cells = computed ? tableCells(c) : null;
     const body = $('states').tBodies[0];
-    for (let k = 0; k < STATES.length; k++) {
-      for (let i = 0; i < 5; i++) body.rows[k].cells[i + 2].textContent = computed ? cells[k][i] : '—';
+    for (const k of range(STATE_COUNT)) {
+      for (let i = 0; i < 5; i++) body.rows[k].cells[i + 2].textContent = computed ? report(1, k, i) : '—';
     }
-    const values = computed ? quantityCells(c) : null;
     const quantities = $('quantities').tBodies[0];
-    QUANTITIES.forEach((_, i) => {
-      quantities.rows[i].cells[1].textContent = computed ? values[i] : '—';
-    });
-    $('states-caption').textContent = computed ? caption(c).join('; ') : 'No states: the case is refused.';
-  }
-  // The table as cogen-report writes it (format_text): for the checks.
-  function reportText(c) {
-    const header = ['', 'state', 'T (°C)', 'p (bar)', 'h (kJ/kg)', 's (kJ/(kg K))', 'x'];
-    const cells = tableCells(c).map((row, k) => [STATES[k][0], STATES[k][1]].concat(row));
-    const widths = header.map((_, i) => Math.max(...[header].concat(cells).map((row) => row[i].length)));
-    const lines = caption(c).concat(['']);
-    for (const row of [header].concat(cells)) {
-      lines.push(row.map((cell, i) => (i < 2 ? cell.padEnd(widths[i]) : cell.padStart(widths[i]))).join('  ').trimEnd());
-    }
-    const values = quantityCells(c);
-    const width = Math.max(...QUANTITIES.map((q) => q[0].length));
-    lines.push('');
-    QUANTITIES.forEach(([name], i) => lines.push(name.padEnd(width) + '  ' + values[i]));
-    return lines.join('\n') + '\n';
+    for (const q of range(QUANTITY_COUNT)) quantities.rows[q].cells[1].textContent = computed ? report(2, q) : '—';
+    $('states-caption').textContent = computed ? report(0, 0) + '; ' + report(0, 1) : 'No states: the case is refused.';
   }
 
   // -- SVG -------------------------------------------------------------------
@@ -543,7 +505,7 @@
       labels.avoid([at(states[2]), at(states[3])]);
       labels.avoid([at(states[0]), at(states[2]), at(states[4])]);
       const shownStates = [];
-      STATES.forEach((_, k) => {
+      range(STATE_COUNT).forEach((k) => {
         if (isHs && k > 4) return;
         const [px, py] = at(states[k]);
         if (px < fr.area.left - 1 || px > fr.area.right + 1 || py < fr.area.top - 1 || py > fr.area.bottom + 1) return;
@@ -558,16 +520,16 @@
         let placed = false;
         for (const [x, y] of spots) {
           const left = x < px;
-          const w = STATES[k][0].length * 8 + 2;
+          const w = label(k).length * 8 + 2;
           const box = [left ? x - w : x, y - 12, left ? x : x + w, y + 2];
           if (!labels.fits(box)) continue;
           labels.take(box);
-          svgNode(markers, 'text', { class: 'state-label', x: x, y: y, 'text-anchor': left ? 'end' : 'start' }, STATES[k][0]);
+          svgNode(markers, 'text', { class: 'state-label', x: x, y: y, 'text-anchor': left ? 'end' : 'start' }, label(k));
           placed = true;
           break;
         }
         if (!placed) {
-          svgNode(markers, 'text', { class: 'state-label', x: px + 7, y: py - 4 }, STATES[k][0]);
+          svgNode(markers, 'text', { class: 'state-label', x: px + 7, y: py - 4 }, label(k));
         }
       }
       isobars.forEach((isobar, i) => labels.place(lines[i], 'isobar-label', g(isobar.bar) + ' bar', true, 10));
@@ -701,7 +663,7 @@
       const c = update(!!given.quick);
       const record = shown();
       record.i = i;
-      if (given.table && c.status === 0) record.table = reportText(c);
+      if (given.table && c.status === 0) record.table = report(3);
       if (given.sweep) record.csv = sweepCsv;
       if (!given.quick) {
         record.hash = location.hash;

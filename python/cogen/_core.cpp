@@ -36,6 +36,7 @@
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OFluidRegionIndex.h"
 #include "QuelmarH2OPt.h"
+#include "Report.h"
 
 namespace py = pybind11;
 
@@ -851,9 +852,17 @@ PYBIND11_MODULE(_core, m)
                    ", eta_lp=" + Repr(r.in.eta_lp) + ")";
         });
 
-    py::tuple names(static_cast<std::size_t>(cogen::kStates));
-    for (int k = 0; k < cogen::kStates; ++k) names[k] = cogen::kStateNames[k];
+    py::tuple names(static_cast<std::size_t>(cogen::kStates)), labels(static_cast<std::size_t>(cogen::kStates));
+    for (int k = 0; k < cogen::kStates; ++k) {
+        names[k] = cogen::kStateNames[k];
+        labels[k] = cogen::kStateLabels[k];
+    }
     m.attr("STATE_NAMES") = names;
+    m.attr("_STATE_LABELS") = labels;
+
+    // The texts of the report and of the charts' titles, written once in C++.
+    m.def("_report_text", [](const Result& r) { return cogen::ReportText(cogen::MakeReport(r.in, r.out)); });
+    m.def("_input_text", &cogen::InputText);
 
     // The model's constants, defined once in C++.
     m.attr("DEFAULT_EFFICIENCY") = cogen::kDefaultEfficiency;

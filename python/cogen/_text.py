@@ -1,20 +1,14 @@
 # SPDX-License-Identifier: MIT
-"""Texts that the report's table and the charts share."""
+"""Texts that the report's table and the charts share (the C++ model's)."""
 from __future__ import annotations
 
-STATE_LABELS = {
-    "inlet": "1",
-    "extraction_isentropic": "2s",
-    "extraction": "2",
-    "condenser_isentropic": "3s",
-    "condenser": "3",
-    "extraction_liquid": "2'",
-    "condenser_liquid": "3'",
-}
+from . import _core
+
+STATE_LABELS = dict(zip(_core.STATE_NAMES, _core._STATE_LABELS))
 """Short labels of the states in the table and in the charts (:mod:`cogen.plot`)."""
 
 
 def number(value: float) -> str:
-    """A number as short as it can be written and still read back the same."""
-    text = f"{value:g}"
-    return text if float(text) == value else repr(value)
+    """A number as short as it can be written and still read back the same:
+    ``%g`` where that reads back, else the shortest text that does."""
+    return _core._input_text(value)

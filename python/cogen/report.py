@@ -57,7 +57,6 @@ from . import __version__ as _version
 from . import _core
 from . import calculate as _calculate
 from ._text import STATE_LABELS
-from ._text import number as _number
 
 __all__ = [
     "STATE_LABELS",
@@ -223,17 +222,6 @@ def report(result: Result) -> Report:
     return Report(result, states, result.work_hp_J_kg / 1000, result.work_lp_J_kg / 1000, result.heat_J_kg / 1000)
 
 
-_TEXT_NAMES = {
-    "inlet": "inlet",
-    "extraction_isentropic": "extraction, isentropic",
-    "extraction": "extraction",
-    "condenser_isentropic": "condenser, isentropic",
-    "condenser": "condenser",
-    "extraction_liquid": "saturated liquid, extraction p",
-    "condenser_liquid": "saturated liquid, condenser p",
-}
-
-
 def format_text(rep: Report) -> str:
     """An aligned table for a terminal, temperatures in °C.
 
@@ -263,45 +251,7 @@ def format_text(rep: Report) -> str:
     b (heat delivered per work)               2.24141
     <BLANKLINE>
     """
-    r = rep.result
-    lines = [
-        f"turbine inlet {_number(r.tur_t)} °C, {_number(r.tur_p)} bar; condenser {_number(r.cdr_p)} bar; "
-        f"extraction {_number(r.stx_t)} °C",
-        f"isentropic efficiencies: {_number(r.eta_hp)} to the extraction pressure, "
-        f"{_number(r.eta_lp)} to the condenser pressure",
-        "",
-    ]
-    header = ("", "state", "T (°C)", "p (bar)", "h (kJ/kg)", "s (kJ/(kg K))", "x")
-    cells = [
-        (
-            STATE_LABELS[row.name],
-            _TEXT_NAMES[row.name],
-            f"{row.T_C:.2f}",
-            f"{row.p_bar:.6g}",
-            f"{row.h_kJ_kg:.2f}",
-            f"{row.s_kJ_kgK:.4f}",
-            "" if row.x is None else f"{row.x:.4f}",
-        )
-        for row in rep.states
-    ]
-    # Widths in characters (len of str): "°" is one column, as on a terminal.
-    widths = [max(len(c[i]) for c in [header] + cells) for i in range(len(header))]
-    for row in [header] + cells:
-        text = "  ".join(
-            cell.ljust(widths[i]) if i < 2 else cell.rjust(widths[i]) for i, cell in enumerate(row)
-        )
-        lines.append(text.rstrip())
-    quantities = [
-        ("specific work, inlet to extraction", f"{rep.work_hp_kJ_kg:.2f} kJ/kg"),
-        ("specific work, extraction to condenser", f"{rep.work_lp_kJ_kg:.2f} kJ/kg"),
-        ("heat delivered per kg of extracted steam", f"{rep.heat_kJ_kg:.2f} kJ/kg"),
-        ("a (work lost per heat delivered)", f"{r.a:g}"),
-        ("b (heat delivered per work)", f"{r.b:g}"),
-    ]
-    width = max(len(q[0]) for q in quantities)
-    lines.append("")
-    lines += [f"{name.ljust(width)}  {value}" for name, value in quantities]
-    return "\n".join(lines) + "\n"
+    return _core._report_text(rep.result)
 
 
 def _full(value: float) -> str:

@@ -16,6 +16,7 @@
 #include "IF97.h"
 #include "Model.h"
 #include "QuelmarH2OPt.h"
+#include "Report.h"
 #include "RunProgram.h"
 #include "SameBits.h"
 
@@ -159,6 +160,29 @@ TEST(WebBindings, DecimalCommaHint)
         cogen_web_evaluate(0);
         EXPECT_EQ(c.hint, cogen_web_error_hint()) << c.texts[2] << " " << c.texts[3];
     }
+}
+
+// The report's texts are the model's report of the case of the texts; a
+// refused case and a limits run leave none.
+TEST(WebBindings, ReportOfTheLastCase)
+{
+    SetInputs({"0x1.9p+8", " 4e1", "0.1", "+120.0", "0.9", "0.85"});
+    ASSERT_EQ(0, cogen_web_evaluate(0));
+    cogen::Case in{400, 40, 0.1, 120};
+    in.eta_hp = 0.9;
+    in.eta_lp = 0.85;
+    const cogen::Report report = cogen::MakeReport(in, cogen::Evaluate(in));
+    EXPECT_EQ(cogen::ReportText(report), cogen_web_report(3, 0, 0));
+    EXPECT_EQ(report.heading[1], cogen_web_report(0, 1, 0));
+    EXPECT_EQ(report.cells[cogen::kCondenser][4], cogen_web_report(1, cogen::kCondenser, 4));
+    EXPECT_EQ(report.quantities[2], cogen_web_report(2, 2, 0));
+    EXPECT_STREQ("2s", cogen_web_report(4, 1, 0));
+    EXPECT_STREQ("saturated liquid, condenser p", cogen_web_report(5, 6, 0));
+    EXPECT_STREQ("b (heat delivered per work)", cogen_web_report(6, 4, 0));
+    EXPECT_STREQ("", cogen_web_report(1, 7, 0));
+    SetInputs({"400", "40", "0.1", "300"});
+    cogen_web_evaluate(0);
+    EXPECT_STREQ("", cogen_web_report(3, 0, 0));
 }
 
 // The inlet's saturation temperature for its hint: the bits of the limits'.
