@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Chart.h"
 #include "Cogen.h"
 #include "Io.h"
 #include "Model.h"
@@ -40,7 +41,6 @@ const char* const kDefaultPoints = "20";
 const long kMaxPoints = 100000;
 const std::size_t kMaxPointsDigits = 6;
 const std::size_t kGnuplotMessageBytes = 2000; // of gnuplot's standard error, in a message
-const std::size_t kMaxMarkedPoints = 40; // more points are drawn as lines only: markers would merge into a band
 const std::size_t kTitleLine = 100;      // characters of a line of the plot's title, at most: it fits the width
 
 // The end of a run before its work is done: the message is out already,
@@ -1002,7 +1002,7 @@ std::string Sweep::PlotScript() const
     });
     // Markers show single points; with more than kMaxMarkedPoints they would
     // merge into a band, and the curves are drawn as lines only.
-    const bool marked = rows_[0].size() <= kMaxMarkedPoints;
+    const bool marked = rows_[0].size() <= static_cast<std::size_t>(cogen::chart::kMaxMarkedPoints);
     const std::string style = marked ? "linespoints" : "lines";
     std::string script = Terminal(format_);
     script += "set encoding utf8\n"

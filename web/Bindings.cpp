@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Chart.h"
 #include "Cogen.h"
 #include "ExitStatus.h"
 #include "IF97.h"
@@ -21,10 +22,6 @@
 namespace {
 
 const double kKelvin = cogen::kKelvinAtZeroCelsius;
-const double kTriplePointK = 273.16;    // lowest temperature of the drawn saturation line
-const double kCriticalK = 647.096;      // highest: the critical point
-const int kIsobarLiquidPoints = 40;     // temperatures of compressed water on an isobar
-const int kIsobarSteamPoints = 120;     // temperatures of superheated steam on an isobar
 
 std::string g_texts[cogen::kInputs];
 Cogen g_model; // the page's one model, as cogen has its one
@@ -65,56 +62,15 @@ std::string Shortest(double value)
     return std::string(text, r.ptr);
 }
 
-// numpy's linspace: start + i * step, the last point stop itself when
-// endpoint.
-std::vector<double> Linspace(double start, double stop, int n, bool endpoint)
-{
-    std::vector<double> t;
-    if (n < 2) return n == 1 ? std::vector<double>{start} : t;
-    const double step = (stop - start) / (endpoint ? n - 1 : n);
-    for (int i = 0; i < n; ++i) t.push_back(i * step + start);
-    if (endpoint && n > 1) t.back() = stop;
-    return t;
-}
-
 void AddRow(std::initializer_list<double> values) { g_curve.insert(g_curve.end(), values); }
 
-// n temperatures from the triple point to the critical point, even in the
-// square root of the distance from the critical point (where h and s of the
-// two phases meet as that root), so that the points lie evenly along the
-// line up to its top: the temperatures of cogen.plot's saturation line.
-std::vector<double> SaturationTemperatures(int n)
+// The saturation line of the last n asked for (the saturation line and
+// every line of constant quality are drawn from the same points).
+const std::vector<cogen::chart::Saturated>& Saturation(int n)
 {
-    std::vector<double> t;
-    for (const double u : Linspace(0.0, 1.0, n, true)) {
-        const double w = 1 - u;
-        t.push_back(kCriticalK - (kCriticalK - kTriplePointK) * (w * w));
-    }
-    if (!t.empty()) {
-        t.front() = kTriplePointK;
-        t.back() = kCriticalK;
-    }
-    return t;
-}
-
-// Saturated liquid and vapour at those temperatures (SI units), kept for the
-// last n asked for: the saturation line and every line of constant quality
-// are drawn from the same points.
-struct SaturationRow {
-    double t, liquid_s, liquid_h, vapour_s, vapour_h;
-};
-
-const std::vector<SaturationRow>& Saturation(int n)
-{
-    static std::vector<SaturationRow> rows;
+    static std::vector<cogen::chart::Saturated> rows;
     static int computed = -1;
-    if (n == computed) return rows;
-    rows.clear();
-    for (const double t : SaturationTemperatures(n)) {
-        const if97::Result liquid = if97::SaturatedFromT(t, 0), vapour = if97::SaturatedFromT(t, 1);
-        if (!liquid || !vapour) continue;
-        rows.push_back({t, liquid.state.s, liquid.state.h, vapour.state.s, vapour.state.h});
-    }
+    if (n != computed) rows = cogen::chart::SaturationLine(n);
     computed = n;
     return rows;
 }
@@ -237,55 +193,50 @@ const char* cogen_web_sweep_csv() { return g_csv.c_str(); }
 
 int cogen_web_saturation(int n)
 {
-    const std::vector<SaturationRow>& rows = Saturation(n);
+    const std::vector<cogen::chart::Saturated>& rows = Saturation(n);
     g_curve.clear();
-    for (const SaturationRow& r : rows)
-        AddRow({r.t - kKelvin, r.liquid_s / 1000, r.liquid_h / 1000, r.vapour_s / 1000, r.vapour_h / 1000});
+    for (const cogen::chart::Saturated& r : rows)
+        AddRow({r.T - kKelvin, r.liquid_s / 1000, r.liquid_h / 1000, r.vapour_s / 1000, r.vapour_h / 1000});
     return static_cast<int>(rows.size());
 }
 
 int cogen_web_quality(int n, double x)
 {
-    const std::vector<SaturationRow>& rows = Saturation(n);
+    const std::vector<cogen::chart::Saturated>& rows = Saturation(n);
     g_curve.clear();
-    for (const SaturationRow& r : rows)
-        AddRow({r.t - kKelvin, (r.liquid_s + x * (r.vapour_s - r.liquid_s)) / 1000,
-                (r.liquid_h + x * (r.vapour_h - r.liquid_h)) / 1000});
+    for (const cogen::chart::Saturated& r : rows)
+        AddRow({r.T - kKelvin, cogen::chart::Wet(r.liquid_s, r.vapour_s, x) / 1000,
+                cogen::chart::Wet(r.liquid_h, r.vapour_h, x) / 1000});
     return static_cast<int>(rows.size());
 }
 
 int cogen_web_isobar(double p, double t_max_c, double s_max, double extra_t_c)
 {
-    const double t_max_k = t_max_c + kKelvin, extra_t_k = extra_t_c + kKelvin;
     g_curve.clear();
-    QuelmarH2OPt point;
-    if (!point.Set_PX(p, 0)) return 0;
-    const double t_sat = point.T;
-    int rows = 0;
-    if (t_sat > kTriplePointK) {
-        for (const double t : Linspace(kTriplePointK, t_sat, kIsobarLiquidPoints, false)) {
-            if (!point.Set_TP(t, p)) continue;
-            AddRow({t - kKelvin, point.S / 1000, point.H / 1000});
-            ++rows;
-        }
+    const std::vector<cogen::chart::IsobarPoint> points = cogen::chart::Isobar(p, t_max_c + kKelvin, s_max, extra_t_c + kKelvin);
+    for (const cogen::chart::IsobarPoint& point : points) AddRow({point.T - kKelvin, point.s / 1000, point.h / 1000});
+    return static_cast<int>(points.size());
+}
+
+int cogen_web_frames()
+{
+    g_curve.clear();
+    if (!g_outcome.Computed() || std::isnan(g_outcome.a)) return 0;
+    const cogen::chart::Frames f = cogen::chart::FramesOf(cogen_web_value(cogen::kTurT), g_outcome);
+    AddRow({f.hs_s_lo, f.hs_s_hi, f.hs_h_lo, f.hs_h_hi, f.ts_s_min, f.ts_s_max, f.ts_t_max});
+    return 1;
+}
+
+int cogen_web_chart(int what)
+{
+    switch (what) {
+    case 0: return cogen::chart::kSaturationPoints;
+    case 1: return cogen::chart::kMaxMarkedPoints;
+    case 2:
+        g_curve.assign(cogen::chart::kQualities, cogen::chart::kQualities + cogen::chart::kQualityCount);
+        return cogen::chart::kQualityCount;
+    default: return 0;
     }
-    for (const double x : {0.0, 1.0}) {
-        if (!point.Set_PX(p, x)) continue;
-        AddRow({point.T - kKelvin, point.S / 1000, point.H / 1000});
-        ++rows;
-    }
-    std::vector<double> steam = Linspace(t_sat, t_max_k, kIsobarSteamPoints + 1, true);
-    steam.erase(steam.begin());
-    if (t_sat < extra_t_k && extra_t_k <= t_max_k) steam.push_back(extra_t_k);
-    std::sort(steam.begin(), steam.end());
-    steam.erase(std::unique(steam.begin(), steam.end()), steam.end());
-    for (const double t : steam) {
-        if (!point.Set_TP(t, p)) continue;
-        AddRow({t - kKelvin, point.S / 1000, point.H / 1000});
-        ++rows;
-        if (point.S / 1000 > s_max) break;
-    }
-    return rows;
 }
 
 const double* cogen_web_curve() { return g_curve.data(); }

@@ -88,22 +88,30 @@ COGEN_WEB_EXPORT const double* cogen_web_sweep_rows();
 COGEN_WEB_EXPORT const char* cogen_web_sweep_csv();
 
 // Curves of the diagrams, in display units, as rows of doubles in the
-// buffer of cogen_web_curve; each returns its number of rows.
-//   saturation: n saturation temperatures from 273.16 K to the critical
-//     point 647.096 K, even in the square root of the distance from it (as
-//     cogen.plot's), rows of T (C), s' and h' of the liquid, s'' and h'' of
-//     the vapour (kJ/(kg K), kJ/kg), by if97::SaturatedFromT;
+// buffer of cogen_web_curve; each returns its number of rows. The points
+// are those of cogen::chart (Chart.h), as cogen.plot draws them:
+//   saturation: the saturated liquid and vapour at n temperatures
+//     (chart::SaturationLine), rows of T (C), s' and h' of the liquid, s''
+//     and h'' of the vapour (kJ/(kg K), kJ/kg);
 //   quality: at the same temperatures, the wet steam of quality x, rows of
 //     T (C), s, h;
-//   isobar: the isobar of pressure p (Pa): compressed water from 273.16 K
-//     (40 temperatures), saturated liquid and vapour, superheated steam at
-//     120 temperatures up to t_max_c (C) and at extra_t_c (C, when it lies
-//     there), ending with its first point whose entropy exceeds s_max
-//     (kJ/(kg K)); rows of T (C), s, h.
+//   isobar: the isobar of pressure p (Pa) up to t_max_c (C), with extra_t_c
+//     (C) where it lies there, ending with its first point whose entropy
+//     exceeds s_max (kJ/(kg K)) (chart::Isobar); rows of T (C), s, h;
+//   frames: the axes of the diagrams of the last case (chart::FramesOf), one
+//     row: the h-s diagram's s from, s to, h from, h to; the T-s diagram's s
+//     from, s to and its highest temperature (C); none without a result.
 COGEN_WEB_EXPORT int cogen_web_saturation(int n);
 COGEN_WEB_EXPORT int cogen_web_quality(int n, double x);
 COGEN_WEB_EXPORT int cogen_web_isobar(double p, double t_max_c, double s_max, double extra_t_c);
+COGEN_WEB_EXPORT int cogen_web_frames();
 COGEN_WEB_EXPORT const double* cogen_web_curve();
+
+// The charts' constants (Chart.h): what 0 the points of the saturation line
+// (301), 1 the most points of a sweep drawn with markers (40), 2 the number
+// of qualities of the lines of constant quality, which it writes into the
+// buffer of cogen_web_curve.
+COGEN_WEB_EXPORT int cogen_web_chart(int what);
 
 // The texts of the report of the last case computed (cogen::MakeReport),
 // empty where there is none: part 0 the heading's lines (row 0, 1); 1 the

@@ -18,11 +18,8 @@
   const STATE_COUNT = 7;
   const QUANTITY_COUNT = 5;
   const KIND = ['actual', 'isentropic', 'actual', 'isentropic', 'actual', 'liquid', 'liquid'];
-  const QUALITIES = [0.7, 0.75, 0.8, 0.85, 0.9, 0.95];
-  const SATURATION_POINTS = 301;
   const DEFAULT_POINTS = 20;
   const MAX_POINTS = 1000;
-  const MAX_MARKED_POINTS = 40;
   const SVGNS = 'http://www.w3.org/2000/svg';
 
   const $ = (id) => document.getElementById(id);
@@ -427,8 +424,11 @@
   // -- The h-s and T-s diagrams ----------------------------------------------
   function curves() {
     if (saturation) return;
-    saturation = rows(M._cogen_web_saturation(SATURATION_POINTS), 5); // T, s', h', s'', h''
-    qualities = QUALITIES.map((x) => ({ x: x, rows: rows(M._cogen_web_quality(SATURATION_POINTS, x), 3) }));
+    // The charts' points and qualities, the model's (chart:: of Chart.h).
+    const points = M._cogen_web_chart(0);
+    const values = rows(M._cogen_web_chart(2), 1).map((r) => r[0]);
+    saturation = rows(M._cogen_web_saturation(points), 5); // T, s', h', s'', h''
+    qualities = values.map((x) => ({ x: x, rows: rows(M._cogen_web_quality(points, x), 3) }));
   }
   function renderDiagrams(c) {
     const hs = $('hs');
@@ -441,34 +441,10 @@
     }
     curves();
     const states = c.states.map((s) => ({ T: s[0], h: s[2], s: s[3], p: s[5] }));
-    const expansion = [0, 1, 2, 3, 4].map((k) => states[k]);
-
-    // The h-s frame around the expansion (as cogen.plot): margins of a
-    // quarter of the entropy span and a tenth of the enthalpy span.
-    const limitsOf = (values, share, least, span) => {
-      let lo = Math.min(...values);
-      let hi = Math.max(...values);
-      const margin = Math.max(share * (hi - lo), least);
-      lo -= margin;
-      hi += margin;
-      if (hi - lo < span) {
-        const middle = (lo + hi) / 2;
-        lo = middle - span / 2;
-        hi = middle + span / 2;
-      }
-      return [lo, hi];
-    };
-    const sHs = limitsOf(expansion.map((p) => p.s), 0.25, 0.15, 0.8);
-    const hHs = limitsOf(expansion.map((p) => p.h), 0.1, 80, 400);
-    const sRange = [Math.floor(sHs[0] * 10) / 10, Math.ceil(sHs[1] * 10) / 10];
-    const hRange = [Math.floor(hHs[0] / 50) * 50, Math.ceil(hHs[1] / 50) * 50];
-
-    // The T-s frame: the whole saturation line and every state.
-    const sTop = Math.max(...saturation.map((r) => r[3]), ...states.map((p) => p.s));
-    const sBottom = Math.min(...saturation.map((r) => r[1]), ...states.map((p) => p.s));
-    const sMax = Math.ceil((sTop + 0.6) * 2) / 2;
-    const sMin = Math.floor((sBottom - 0.3) * 10) / 10;
-    const tMax = Math.min(Math.ceil((c.values[0] + 30) / 50) * 50, 800);
+    // The frames of both diagrams, as cogen.plot frames them (chart::FramesOf).
+    const [sHs0, sHs1, hHs0, hHs1, sMin, sMax, tMax] = rows(M._cogen_web_frames(), 7)[0];
+    const sRange = [sHs0, sHs1];
+    const hRange = [hHs0, hHs1];
 
     const isobars = [0, 2, 4].map((k) => {
       const count = M._cogen_web_isobar(states[k].p, tMax, sMax, k === 0 ? c.values[0] : -1e9);
@@ -585,7 +561,7 @@
       class: 'label', transform: 'rotate(90)', x: (fr.area.top + fr.area.bottom) / 2, y: -(width - 12),
       'text-anchor': 'middle',
     }, 'b: heat delivered per work');
-    const marked = count <= MAX_MARKED_POINTS;
+    const marked = count <= M._cogen_web_chart(1);
     const pa = data.map((r) => [fr.x(r[0]), fr.y(r[1])]);
     const pb = data.map((r) => [fr.x(r[0]), yb(r[2])]);
     polyline(fr.plot, pa, 'sweep-a');

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "Chart.h"
 #include "Cogen.h"
 #include "IF97.h"
 #include "Model.h"
@@ -859,6 +860,58 @@ PYBIND11_MODULE(_core, m)
     }
     m.attr("STATE_NAMES") = names;
     m.attr("_STATE_LABELS") = labels;
+
+    // What the charts show, decided once in C++ (Chart.h).
+    {
+        namespace chart = cogen::chart;
+        py::tuple qualities(chart::kQualityCount);
+        for (int i = 0; i < chart::kQualityCount; ++i) qualities[i] = chart::kQualities[i];
+        m.attr("_CHART_QUALITIES") = qualities;
+        m.attr("_CHART_SATURATION_POINTS") = chart::kSaturationPoints;
+        m.attr("_CHART_SATURATION_T_MIN") = chart::kSaturationTMin;
+        m.attr("_CHART_SATURATION_T_MAX") = chart::kSaturationTMax;
+        m.attr("_CHART_MAX_MARKED_POINTS") = chart::kMaxMarkedPoints;
+        const auto array = [](const std::vector<double>& values) {
+            py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+            std::copy(values.begin(), values.end(), out.mutable_data());
+            return out;
+        };
+        // The saturation line: T (K), s', h', s'', h'' (J/(kg K), J/kg).
+        m.def("_chart_saturation", [array]() {
+            std::vector<double> columns[5];
+            for (const chart::Saturated& r : chart::SaturationLine()) {
+                const double row[5] = {r.T, r.liquid_s, r.liquid_h, r.vapour_s, r.vapour_h};
+                for (int c = 0; c < 5; ++c) columns[c].push_back(row[c]);
+            }
+            return py::make_tuple(array(columns[0]), array(columns[1]), array(columns[2]), array(columns[3]),
+                                  array(columns[4]));
+        });
+        // The wet steam of quality x along it: s, h (kJ/(kg K), kJ/kg).
+        m.def("_chart_quality", [array](double x) {
+            std::vector<double> s, h;
+            for (const chart::Saturated& r : chart::SaturationLine()) {
+                s.push_back(chart::Wet(r.liquid_s, r.vapour_s, x) / 1000);
+                h.push_back(chart::Wet(r.liquid_h, r.vapour_h, x) / 1000);
+            }
+            return py::make_tuple(array(s), array(h));
+        });
+        // The frames: ((s from, s to), (h from, h to)) of the h-s diagram, then
+        // the T-s diagram's s from, s to and highest temperature (C).
+        m.def("_chart_frames", [](const Result& r) {
+            const chart::Frames f = chart::FramesOf(r.in.tur_t, r.out);
+            return py::make_tuple(py::make_tuple(f.hs_s_lo, f.hs_s_hi), py::make_tuple(f.hs_h_lo, f.hs_h_hi),
+                                  f.ts_s_min, f.ts_s_max, f.ts_t_max);
+        });
+        // An isobar: T (K), x (NaN but at the saturated points), s, h (SI).
+        m.def("_chart_isobar", [array](double p, double t_max, double s_max, double extra_t) {
+            std::vector<double> columns[4];
+            for (const chart::IsobarPoint& point : chart::Isobar(p, t_max, s_max, extra_t)) {
+                const double row[4] = {point.T, point.x, point.s, point.h};
+                for (int c = 0; c < 4; ++c) columns[c].push_back(row[c]);
+            }
+            return py::make_tuple(array(columns[0]), array(columns[1]), array(columns[2]), array(columns[3]));
+        });
+    }
 
     // The texts of the report and of the charts' titles, written once in C++.
     m.def("_report_text", [](const Result& r) { return cogen::ReportText(cogen::MakeReport(r.in, r.out)); });

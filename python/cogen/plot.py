@@ -45,7 +45,7 @@ from matplotlib.path import Path
 from matplotlib.text import Annotation, Text
 from matplotlib.transforms import Bbox
 
-from . import DEFAULT_EFFICIENCY, _core, calculate_many, h2o, limits
+from . import DEFAULT_EFFICIENCY, _core, calculate_many, limits
 from ._core import ModelError, Result, State
 from ._text import STATE_LABELS, number as _number
 
@@ -72,14 +72,14 @@ KELVIN: float = _core.KELVIN
 """K at 0 °C (273.15), as the model converts."""
 PASCAL: float = _core.PASCAL
 """Pa per bar (100000), as the model converts."""
-SATURATION_T_MIN = 273.16
+SATURATION_T_MIN: float = _core._CHART_SATURATION_T_MIN
 """Lowest temperature of the drawn saturation line, K (the triple point, 0.01 °C)."""
-SATURATION_T_MAX = 647.096
+SATURATION_T_MAX: float = _core._CHART_SATURATION_T_MAX
 """Highest temperature of the drawn saturation line, K: the critical point
 (373.946 °C)."""
-QUALITIES: Tuple[float, ...] = (0.7, 0.75, 0.8, 0.85, 0.9, 0.95)
+QUALITIES: Tuple[float, ...] = _core._CHART_QUALITIES
 """Steam qualities of the lines of constant quality in the h-s diagram."""
-MAX_MARKED_POINTS = 40
+MAX_MARKED_POINTS: int = _core._CHART_MAX_MARKED_POINTS
 """Most points of a sweep drawn with markers; with more, markers would merge
 into a band and the curves are lines only (as ``cogen-sweep`` draws them)."""
 
@@ -135,7 +135,8 @@ class Isobar(NamedTuple):
     x: np.ndarray
     """NaN where the point is ``h2o.state(T=T_K, P=P)`` (compressed water or
     superheated steam), 0 or 1 where it is the saturated liquid or vapour
-    ``h2o.H_PX(P, x)``, ``h2o.S_PX(P, x)`` at ``T_K = h2o.T_PX(P, x)``."""
+    ``h2o.H_PX(P, x)``, ``h2o.S_PX(P, x)`` at ``T_K = h2o.T_PX(P, x)``
+    (the points of the model's isobar, which the web page draws too)."""
     line: Line
     """The points in display units."""
 
@@ -153,9 +154,9 @@ class QualityLine(NamedTuple):
     line: Line
     """The points in display units: at each saturation temperature T,
     ``h = h' + x (h'' - h')`` and ``s = s' + x (s'' - s')`` with the library's
-    saturated liquid ``h' = h2o.H_TX(T, 0)``, ``s' = h2o.S_TX(T, 0)`` and
-    vapour ``h'' = h2o.H_TX(T, 1)``, ``s'' = h2o.S_TX(T, 1)`` (J/kg and
-    J/(kg K), then divided by 1000)."""
+    saturated liquid and vapour of :attr:`ExpansionData.liquid` and
+    :attr:`ExpansionData.vapour` (J/kg and J/(kg K), then divided by
+    1000)."""
 
 
 class ExpansionData(NamedTuple):
@@ -165,9 +166,9 @@ class ExpansionData(NamedTuple):
     """Temperatures of the saturation line, K, from 273.16 K to the critical
     point 647.096 K, closer together towards it (where the line turns)."""
     liquid: Line
-    """Saturated liquid: ``h2o.H_TX(T, 0)``, ``h2o.S_TX(T, 0)`` at saturation_T_K."""
+    """Saturated liquid: ``h2o.saturated_t(T=T, x=0)`` at saturation_T_K."""
     vapour: Line
-    """Saturated vapour: ``h2o.H_TX(T, 1)``, ``h2o.S_TX(T, 1)`` at saturation_T_K."""
+    """Saturated vapour: ``h2o.saturated_t(T=T, x=1)`` at saturation_T_K."""
     isobars: Tuple[Isobar, Isobar, Isobar]
     """The isobars of the inlet, extraction and condenser pressures."""
     states: Dict[str, Line]
@@ -222,54 +223,12 @@ def _join(*points: Line) -> Line:
     return Line(*(np.concatenate([getattr(p, f) for p in points]) for f in Line._fields))
 
 
-def _isobar(name: str, P: float, T_max_K: float, s_max: float, extra_T_K: Tuple[float, ...] = ()) -> Isobar:
-    """Compressed water from 273.16 K to saturation, the wet segment, then
-    superheated steam up to T_max_K, cut after its first point beyond s_max."""
-    T_sat = float(h2o.T_PX(P, 0))
-    liquid = np.linspace(SATURATION_T_MIN, T_sat, 40, endpoint=False) if T_sat > SATURATION_T_MIN else np.empty(0)
-    steam = np.linspace(T_sat, T_max_K, 121)[1:]
-    steam = np.unique(np.concatenate([steam, [t for t in extra_T_K if T_sat < t <= T_max_K]]))
-    T_K, x, h, s = [], [], [], []
-    for t in liquid:
-        point = h2o.state(T=float(t), P=P)
-        T_K.append(float(t)), x.append(math.nan), h.append(point.H), s.append(point.S)
-    for quality in (0.0, 1.0):
-        T_K.append(float(h2o.T_PX(P, quality))), x.append(quality)
-        h.append(float(h2o.H_PX(P, quality))), s.append(float(h2o.S_PX(P, quality)))
-    for t in steam:
-        point = h2o.state(T=float(t), P=P)
-        T_K.append(float(t)), x.append(math.nan), h.append(point.H), s.append(point.S)
-        if point.S / 1000 > s_max:
-            break
-    T_K_array = np.array(T_K)
-    line = Line(T_K_array - KELVIN, np.array(s) / 1000, np.array(h) / 1000)
-    return Isobar(name, P, T_K_array, np.array(x), line)
-
-
-def _hs_frame(states: Dict[str, Line]) -> Tuple[Tuple[float, float], Tuple[float, float]]:
-    """The h-s diagram's axes around the states of the expansion: a margin of
-    a quarter of their entropy span (at least 0.15 kJ/(kg K)) and a tenth of
-    their enthalpy span (at least 80 kJ/kg) on each side, at least
-    0.8 kJ/(kg K) by 400 kJ/kg, the ends rounded outwards to 0.1 kJ/(kg K)
-    and 50 kJ/kg."""
-    s = [float(states[name].s[0]) for name in _EXPANSION_STATES]
-    h = [float(states[name].h[0]) for name in _EXPANSION_STATES]
-
-    def limits_of(values: List[float], share: float, least_margin: float, least_span: float):
-        lo, hi = min(values), max(values)
-        margin = max(share * (hi - lo), least_margin)
-        lo, hi = lo - margin, hi + margin
-        if hi - lo < least_span:
-            middle = (lo + hi) / 2
-            lo, hi = middle - least_span / 2, middle + least_span / 2
-        return lo, hi
-
-    s_lo, s_hi = limits_of(s, 0.25, 0.15, 0.8)
-    h_lo, h_hi = limits_of(h, 0.1, 80.0, 400.0)
-    return (
-        (math.floor(s_lo * 10) / 10, math.ceil(s_hi * 10) / 10),
-        (math.floor(h_lo / 50) * 50.0, math.ceil(h_hi / 50) * 50.0),
-    )
+def _isobar(name: str, P: float, T_max_K: float, s_max: float, extra_T_K: float = math.nan) -> Isobar:
+    """The model's isobar (compressed water from 273.16 K to saturation, the
+    wet segment, then superheated steam up to T_max_K, cut after its first
+    point beyond s_max)."""
+    T_K, x, s, h = _core._chart_isobar(P, T_max_K, s_max, extra_T_K)
+    return Isobar(name, P, T_K, x, Line(T_K - KELVIN, s / 1000, h / 1000))
 
 
 def _quality_lines(
@@ -278,12 +237,9 @@ def _quality_lines(
     """The lines of constant quality that reach into the h-s frame, each cut
     to the run of points from the one before the first inside to the one
     after the last."""
-    liquid, vapour = h2o.saturated_t(T=saturation_T_K, x=0), h2o.saturated_t(T=saturation_T_K, x=1)
-    h_liquid, h_vapour, s_liquid, s_vapour = liquid.h, vapour.h, liquid.s, vapour.s
     lines = []
     for x in QUALITIES:
-        h = (h_liquid + x * (h_vapour - h_liquid)) / 1000
-        s = (s_liquid + x * (s_vapour - s_liquid)) / 1000
+        s, h = _core._chart_quality(x)
         inside = np.flatnonzero((s >= s_limits[0]) & (s <= s_limits[1]) & (h >= h_limits[0]) & (h <= h_limits[1]))
         if inside.size == 0:
             continue
@@ -291,17 +247,6 @@ def _quality_lines(
         T_K = saturation_T_K[run]
         lines.append(QualityLine(x, T_K, Line(T_K - KELVIN, s[run], h[run])))
     return tuple(lines)
-
-
-def _saturation_temperatures() -> np.ndarray:
-    """301 temperatures from the triple point to the critical point: even in
-    the square root of the distance from the critical point, where h and s of
-    the two phases meet as that root, so that the line's points lie evenly
-    along it up to its top."""
-    u = np.linspace(0.0, 1.0, 301)
-    T_K = SATURATION_T_MAX - (SATURATION_T_MAX - SATURATION_T_MIN) * (1 - u) ** 2
-    T_K[0], T_K[-1] = SATURATION_T_MIN, SATURATION_T_MAX
-    return T_K
 
 
 def expansion_data(result: Result) -> ExpansionData:
@@ -337,24 +282,19 @@ def expansion_data(result: Result) -> ExpansionData:
         raise TypeError(f"expansion_data() needs a cogen.Result, not {type(result).__name__}")
     states = {name: _point(state) for name, state in result.states.items()}
 
-    saturation_T_K = _saturation_temperatures()
-    saturated = (h2o.saturated_t(T=saturation_T_K, x=0), h2o.saturated_t(T=saturation_T_K, x=1))
-    liquid, vapour = (Line(saturation_T_K - KELVIN, st.s / 1000, st.h / 1000) for st in saturated)
+    saturation_T_K, liquid_s, liquid_h, vapour_s, vapour_h = _core._chart_saturation()
+    liquid = Line(saturation_T_K - KELVIN, liquid_s / 1000, liquid_h / 1000)
+    vapour = Line(saturation_T_K - KELVIN, vapour_s / 1000, vapour_h / 1000)
 
-    # Axes of the T-s diagram: the whole saturation line and every state,
-    # with room for labels; temperatures up to the next 50 °C at least 30 °C
-    # above the inlet.
-    s_top = max(float(vapour.s.max()), max(float(p.s[0]) for p in states.values()))
-    s_max = math.ceil((s_top + 0.6) * 2) / 2
-    s_bottom = min(float(liquid.s.min()), min(float(p.s[0]) for p in states.values()))
-    s_min = math.floor((s_bottom - 0.3) * 10) / 10
-    T_max = min(math.ceil((result.tur_t + 30) / 50) * 50, 800.0)
+    # The frames of both diagrams (the model's rule): the h-s diagram around
+    # the expansion; the T-s diagram over the whole saturation line and every
+    # state, temperatures up to the next 50 °C at least 30 °C above the inlet.
+    hs_s_limits, hs_h_limits, s_min, s_max, T_max = _core._chart_frames(result)
     T_max_K = T_max + KELVIN
-    hs_s_limits, hs_h_limits = _hs_frame(states)
 
     inlet_T_K = result.tur_t + KELVIN
     isobars = (
-        _isobar("inlet", result.tur_p * PASCAL, T_max_K, s_max, (inlet_T_K,)),
+        _isobar("inlet", result.tur_p * PASCAL, T_max_K, s_max, inlet_T_K),
         _isobar("extraction", result.stx_p_pa, T_max_K, s_max),
         _isobar("condenser", result.cdr_p * PASCAL, T_max_K, s_max),
     )
