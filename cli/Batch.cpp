@@ -208,7 +208,7 @@ private:
             else if (count > layout_.fields)
                 message_ += ": the " + std::to_string(count - layout_.fields) + " extra fields " +
                             std::to_string(layout_.fields + 1) + " to " + std::to_string(count) + " are dropped";
-            diagnostics += "error: line " + std::to_string(line) + ": " + message_ + "\n";
+            diagnostics += Diagnostic("error", "line " + std::to_string(line) + ": " + message_);
             out.append(layout_.fields - std::min(count, layout_.fields), delimiter);
             return Finish(out, cogen::Status::kNotANumber, nullptr);
         }
@@ -398,10 +398,11 @@ int OutputFailed()
 // to return. line: the first line whose row is not written (0: unknown).
 int OutOfMemory(long long line)
 {
-    char text[96];
+    char text[384];
     const int n = line > 0 ? std::snprintf(text, sizeof text,
-                                           "error: out of memory; the rows from line %lld on are not written\n", line)
-                           : std::snprintf(text, sizeof text, "error: out of memory\n");
+                                           "%s: error: out of memory; the rows from line %lld on are not written\n",
+                                           ProgramName(), line)
+                           : std::snprintf(text, sizeof text, "%s: error: out of memory\n", ProgramName());
     if (n > 0) WriteAll(2, text, std::min(static_cast<std::size_t>(n), sizeof text - 1));
     return kInputOutput;
 }
@@ -410,6 +411,7 @@ int Batch(int argc, char* argv[])
 {
     const char* name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : kDefaultName;
     if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
+    SetProgramName(name);
     bool limits = false, decimalComma = false, options = true;
     int threads = Cpus();
     const char* path = nullptr;

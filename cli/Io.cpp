@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+namespace {
+char g_program[256] = "cogen";
+} // namespace
 
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
@@ -17,14 +22,28 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+void SetProgramName(const char* name)
+{
+    if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
+    std::strncpy(g_program, name, sizeof g_program - 1);
+    g_program[sizeof g_program - 1] = '\0';
+}
+
+const char* ProgramName() { return g_program; }
+
+std::string Diagnostic(const char* kind, const std::string& message)
+{
+    return std::string(g_program) + ": " + kind + ": " + message + "\n";
+}
+
 void ErrorLine(const std::string& message)
 {
-    const std::string line = "error: " + message + "\n";
+    const std::string line = Diagnostic("error", message);
     WriteAll(2, line.data(), line.size());
 }
 
 void WarningLine(const std::string& message)
 {
-    const std::string line = "warning: " + message + "\n";
+    const std::string line = Diagnostic("warning", message);
     WriteAll(2, line.data(), line.size());
 }

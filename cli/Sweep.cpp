@@ -711,14 +711,8 @@ public:
     int Run(int argc, char* argv[]);
 
 private:
-    void Error(const std::string& message) const { Line("error: ", message); }
-    void Warning(const std::string& message) const { Line("warning: ", message); }
-
-    void Line(const char* kind, const std::string& message) const
-    {
-        const std::string line = name_ + ": " + kind + message + "\n";
-        WriteAll(2, line.data(), line.size());
-    }
+    void Error(const std::string& message) const { ErrorLine(message); }
+    void Warning(const std::string& message) const { WarningLine(message); }
 
     [[noreturn]] void Fail(int status, const std::string& message) const
     {
@@ -1161,6 +1155,7 @@ int RunSweep(int argc, char* argv[])
 {
     const char* name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : kDefaultName;
     if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
+    SetProgramName(name);
     try {
         Sweep sweep(name);
         return sweep.Run(argc, argv);

@@ -439,12 +439,12 @@ Expected Expect(const std::string& in, const Options& options)
     switch (const Reader::Result r = reader.Next(kAnyDelimiter, header)) {
     case Reader::kEnd:
         e.status = 1;
-        e.err = "error: line " + std::to_string(reader.Line()) + ": no header: the input is empty\n";
+        e.err = "cogen-batch: error: line " + std::to_string(reader.Line()) + ": no header: the input is empty\n";
         return e;
     case Reader::kNotClosed:
     case Reader::kTooLong:
         e.status = 4;
-        e.err = "error: line " + std::to_string(reader.FailLine()) + ": " + readFailure[r] + "\n";
+        e.err = "cogen-batch: error: line " + std::to_string(reader.FailLine()) + ": " + readFailure[r] + "\n";
         return e;
     case Reader::kRecord: break;
     }
@@ -453,7 +453,7 @@ Expected Expect(const std::string& in, const Options& options)
     e.delimiter = d;
     const std::vector<Field> names = Fields(header.text, d);
     e.width = names.size();
-    const std::string where = "error: line " + std::to_string(header.line) + ": ";
+    const std::string where = "cogen-batch: error: line " + std::to_string(header.line) + ": ";
     const std::string asRead = " (header read as '" + Excerpt(header.text) + "' with delimiter " +
                                (d == '\t' ? std::string("tab") : "'" + std::string(1, d) + "'");
     if (options.decimalComma && d == ',') {
@@ -505,7 +505,7 @@ Expected Expect(const std::string& in, const Options& options)
         if (r == Reader::kEnd) break;
         if (r != Reader::kRecord) {
             e.status = 4;
-            e.err += "error: line " + std::to_string(reader.FailLine()) + ": " + readFailure[r] + "\n";
+            e.err += "cogen-batch: error: line " + std::to_string(reader.FailLine()) + ": " + readFailure[r] + "\n";
             return e;
         }
         const std::vector<Field> fields = Fields(record.text, d);
@@ -520,13 +520,14 @@ Expected Expect(const std::string& in, const Options& options)
             else if (n > w + 1)
                 row.message += ": the " + std::to_string(n - w) + " extra fields " + std::to_string(w + 1) + " to " +
                                std::to_string(n) + " are dropped";
-            e.err += "error: line " + std::to_string(record.line) + ": " + row.message + "\n";
+            e.err += "cogen-batch: error: line " + std::to_string(record.line) + ": " + row.message + "\n";
         } else {
             cogen::Case c;
             double* const value[cogen::kInputs] = {&c.tur_t, &c.tur_p, &c.cdr_p, &c.stx_t, &c.eta_hp, &c.eta_lp};
             for (int i = 0; i < recognised && row.status == 0; ++i) {
                 if (column[i] < 0) continue;
                 const std::string& text = fields[static_cast<std::size_t>(column[i])].value;
+                if (i >= cogen::kEtaHp && text.empty()) continue; // the default, as without the column
                 if (Number(text, options.decimalComma, *value[i])) continue;
                 row.status = 2;
                 row.message = "field '" + text + "' of column " + cogen::kInputNames[i] + " is not a number";
@@ -568,7 +569,7 @@ Expected Expect(const std::string& in, const Options& options)
         e.rows.push_back(row);
     }
     if (reader.Unended() > 0)
-        e.err += "warning: line " + std::to_string(reader.Unended()) +
+        e.err += "cogen-batch: warning: line " + std::to_string(reader.Unended()) +
                  ": the last record has no line end (was the input cut short?)\n";
     e.status = failed ? 3 : 0;
     return e;

@@ -28,7 +28,7 @@ it cannot, the file from before is put back.
 
 Exit statuses: 0 success, 1 usage (wrong arguments, unknown option or
 format, a chart name without .png, .svg or .pdf), 2 an argument is not a
-number, 3 the model rejected the case (its message after ``error: ``), 4
+number, 3 the model rejected the case (its message after ``cogen-report: error: ``), 4
 the table or the chart could not be written. On failure nothing is written
 to standard output and no chart file is created or changed.
 
@@ -78,6 +78,8 @@ __all__ = [
 ]
 
 _PROGRAM = "cogen-report"
+# Every message starts so, as GNU tools write theirs.
+_ERROR = f"{_PROGRAM}: error: "
 FORMATS = ("text", "csv", "json")
 """The names of the formats of ``--format``, the default first."""
 _CHART_FORMATS = {".png": "png", ".svg": "svg", ".pdf": "pdf"}
@@ -129,7 +131,7 @@ exit status:
   1  usage: wrong arguments, an unknown option or format, an option without
      its value or given twice, a chart name without .png, .svg or .pdf
   2  an argument is not a number
-  3  the model rejected the case: its message follows "error: "
+  3  the model rejected the case: its message follows "cogen-report: error: "
   4  the table or the chart could not be written
 On failure nothing is written to standard output and no chart file is
 created or changed.
@@ -635,7 +637,7 @@ def _remove(path: str) -> None:
 
 def _message(before: str, argument: str, after: str) -> bytes:
     """An error line with an argument in the bytes the program was given."""
-    return b"error: " + _os.fsencode(before + argument + after) + b"\n"
+    return _os.fsencode(_ERROR + before + argument + after) + b"\n"
 
 
 def _run(argv: _Sequence[str]) -> tuple:
@@ -645,14 +647,14 @@ def _run(argv: _Sequence[str]) -> tuple:
     try:
         args = _arguments(argv)
     except _Usage as usage:
-        text = (f"error: {usage.args[0]}\n" if usage.args[0] else "") + _USAGE + f"\nTry '{_PROGRAM} --help'.\n"
+        text = (f"{_ERROR}{usage.args[0]}\n" if usage.args[0] else "") + _USAGE + f"\nTry '{_PROGRAM} --help'.\n"
         raise _Failure(USAGE_ERROR, _os.fsencode(text))
     target = None
     if args.chart is not None:
         try:
             import matplotlib  # noqa: F401
         except ImportError:
-            raise _Failure(OUTPUT_ERROR, b"error: --chart needs matplotlib (Debian package python3-matplotlib)\n")
+            raise _Failure(OUTPUT_ERROR, f"{_ERROR}--chart needs matplotlib (Debian package python3-matplotlib)\n".encode())
         # Found now, not when the finished chart would replace it.
         target = _chart_target(args.chart)
         _check_chart_target(args.chart, target)
@@ -670,7 +672,7 @@ def _run(argv: _Sequence[str]) -> tuple:
     try:
         result = _calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp=eta_hp, eta_lp=eta_lp)
     except _ModelError as error:
-        raise _Failure(MODEL_ERROR, b"error: " + str(error).encode() + b"\n")
+        raise _Failure(MODEL_ERROR, (_ERROR + str(error) + "\n").encode())
     table = FORMATTERS[args.format](report(result)).encode("utf-8")
     temporary = _write_chart(result, args.chart, target) if target is not None else None
     return table, args.chart, target, temporary
@@ -738,7 +740,7 @@ def _emit(table: bytes, chart: _Optional[str], target: _Optional[str], temporary
         out.flush()
     except (OSError, ValueError, AttributeError):
         lost = _put_back(placed, chart) if placed and chart is not None else ""
-        _error(b"error: the result could not be written to standard output" + _os.fsencode(lost) + b"\n")
+        _error(_ERROR.encode() + b"the result could not be written to standard output" + _os.fsencode(lost) + b"\n")
         _drop_standard_output()
         return OUTPUT_ERROR
     except BaseException:

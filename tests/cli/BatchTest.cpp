@@ -139,7 +139,7 @@ const Case kCases[] = {
     {"columns in any order, others carried through, last line without line end (computed, and reported)", {},
      "site,STX_T,note,CDR_P,TUR_P,TUR_T\nnorth,120,,0.1,40,400",
      S("site,STX_T,note,CDR_P,TUR_P,TUR_T,a,b,status,error\nnorth,120,,0.1,40,400,", kA, ",0,\n"),
-     S("warning: line 2: ", kCut, "\n"), 0},
+     S("cogen-batch: warning: line 2: ", kCut, "\n"), 0},
     {"quoted fields with commas, quotes and line breaks, kept as read; quoted numbers", {},
      "site,TUR_T,TUR_P,CDR_P,STX_T\n\"a, \"\"b\"\"\nc\",\"400\",40,0.1,120\n",
      S("site,TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n\"a, \"\"b\"\"\nc\",\"400\",40,0.1,120,", kA, ",0,\n"), "",
@@ -169,12 +169,12 @@ const Case kCases[] = {
      "120,400,,0.1,,,2,field '' of column TUR_P is not a number\n"
      "\"1,5\",400,40,0.1,,,2,\"field '1,5' of column STX_T is not a number\"\n"
      " 120,400,40,0.1 ,,,2,field '0.1 ' of column CDR_P is not a number\n",
-     "error: line 2: the row has 5 fields, the header has 4: the extra field 5 is dropped\n", 3},
+     "cogen-batch: error: line 2: the row has 5 fields, the header has 4: the extra field 5 is dropped\n", 3},
     {"a short row is padded and reported, the run goes on", {}, "TUR_T,TUR_P,CDR_P,STX_T,site\n400,40\n400,40,0.1,120,x\n",
      S("TUR_T,TUR_P,CDR_P,STX_T,site,a,b,status,error\n400,40,,,,,,2,\"the row has 2 fields, the header has 5\"\n"
        "400,40,0.1,120,x,",
        kA, ",0,\n"),
-     "error: line 2: the row has 2 fields, the header has 5\n", 3},
+     "cogen-batch: error: line 2: the row has 2 fields, the header has 5\n", 3},
     {"model message quoted", {}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,300\n",
      S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,300,,,3,", kRange, "\n"), "", 3},
 
@@ -185,20 +185,20 @@ const Case kCases[] = {
        "400,40,0.1,120,,,2,\"the row has 6 fields, the header has 4: the 2 extra fields 5 to 6 are dropped\"\n"
        "400,40,0.1,120,",
        kA, ",0,\n"),
-     "error: line 2: the row has 6 fields, the header has 4: the 2 extra fields 5 to 6 are dropped\n", 3},
+     "cogen-batch: error: line 2: the row has 6 fields, the header has 4: the 2 extra fields 5 to 6 are dropped\n", 3},
     {"extra fields with quoted commas and line breaks dropped whole, the rest kept as read", {},
      "site,TUR_T,TUR_P,CDR_P,STX_T\n\"a,b\",400,40,0.1,120,\"x\ny\",z,\n",
      "site,TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n"
      "\"a,b\",400,40,0.1,120,,,2,\"the row has 8 fields, the header has 5: the 3 extra fields 6 to 8 are dropped\"\n",
-     "error: line 2: the row has 8 fields, the header has 5: the 3 extra fields 6 to 8 are dropped\n", 3},
+     "cogen-batch: error: line 2: the row has 8 fields, the header has 5: the 3 extra fields 6 to 8 are dropped\n", 3},
     {"an extra field that RFC 4180 would not read is dropped, the rest kept as read", {},
      "TUR_T,TUR_P,CDR_P,STX_T\n\"400\",40,0.1,120,a\"b\r\r\n",
      "TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n"
      "\"400\",40,0.1,120,,,2,\"the row has 5 fields, the header has 4: the extra field 5 is dropped\"\n",
-     "error: line 2: the row has 5 fields, the header has 4: the extra field 5 is dropped\n", 3},
+     "cogen-batch: error: line 2: the row has 5 fields, the header has 4: the extra field 5 is dropped\n", 3},
     {"a short row with a field that needs quotes is padded", {}, "TUR_T,TUR_P,CDR_P,STX_T\n400,4\r0\n",
      "TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,\"4\r0\",,,,,2,\"the row has 2 fields, the header has 4\"\n",
-     "error: line 2: the row has 2 fields, the header has 4\n", 3},
+     "cogen-batch: error: line 2: the row has 2 fields, the header has 4\n", 3},
 
     // Fields that need quotes: the row is written with its fields quoted
     // where RFC 4180 needs it (only such rows).
@@ -227,45 +227,45 @@ const Case kCases[] = {
 
     // The last record without a line end: computed, and reported.
     {"the header without a line end", {}, "TUR_T,TUR_P,CDR_P,STX_T", "TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n",
-     S("warning: line 1: ", kCut, "\n"), 0},
+     S("cogen-batch: warning: line 1: ", kCut, "\n"), 0},
     {"the last row ends with a carriage return", {}, "TUR_T,TUR_P,CDR_P,STX_T\n\n400,40,0.1,120\r",
-     S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), S("warning: line 3: ", kCut, "\n"),
+     S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), S("cogen-batch: warning: line 3: ", kCut, "\n"),
      0},
     {"the last row, without a line end, fails", {}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,x",
      "TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,x,,,2,field 'x' of column STX_T is not a number\n",
-     S("warning: line 2: ", kCut, "\n"), 3},
+     S("cogen-batch: warning: line 2: ", kCut, "\n"), 3},
 
     // The header.
-    {"empty input", {}, "", "", "error: line 1: no header: the input is empty\n", 1},
-    {"blank lines only", {}, "\n\r\n\n", "", "error: line 4: no header: the input is empty\n", 1},
-    {"byte-order mark only", {}, "\xEF\xBB\xBF", "", "error: line 1: no header: the input is empty\n", 1},
+    {"empty input", {}, "", "", "cogen-batch: error: line 1: no header: the input is empty\n", 1},
+    {"blank lines only", {}, "\n\r\n\n", "", "cogen-batch: error: line 4: no header: the input is empty\n", 1},
+    {"byte-order mark only", {}, "\xEF\xBB\xBF", "", "cogen-batch: error: line 1: no header: the input is empty\n", 1},
     {"missing column", {}, "\nTUR_T,TUR_P,STX_T\n400,40,120\n", "",
-     "error: line 2: the header has no column CDR_P (header read as 'TUR_T,TUR_P,STX_T' with delimiter ',')\n", 1},
+     "cogen-batch: error: line 2: the header has no column CDR_P (header read as 'TUR_T,TUR_P,STX_T' with delimiter ',')\n", 1},
     {"STX_T required without --limits", {}, "TUR_T,TUR_P,CDR_P\n", "",
-     "error: line 1: the header has no column STX_T (header read as 'TUR_T,TUR_P,CDR_P' with delimiter ',')\n", 1},
+     "cogen-batch: error: line 1: the header has no column STX_T (header read as 'TUR_T,TUR_P,CDR_P' with delimiter ',')\n", 1},
     {"names in any case, blanks around them", {}, " tur_t ,Tur_P,\tcdr_p\t, STX_T\n400,40,0.1,120\n",
      S(" tur_t ,Tur_P,\tcdr_p\t, STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), "", 0},
     {"names with other letters or blanks inside are other columns", {},
      "TUR_T,TUR_P,CDR_P,STX T,STX_T,tür_t,TUR__T\n400,40,0.1,x,120,y,z\n",
      S("TUR_T,TUR_P,CDR_P,STX T,STX_T,tür_t,TUR__T,a,b,status,error\n400,40,0.1,x,120,y,z,", kA, ",0,\n"), "", 0},
     {"a column twice", {}, "TUR_T,TUR_P,CDR_P,STX_T,TUR_P\n", "",
-     "error: line 1: the header names the column TUR_P twice\n", 1},
+     "cogen-batch: error: line 1: the header names the column TUR_P twice\n", 1},
     {"a column twice, in another case", {}, "TUR_T,TUR_P,CDR_P,STX_T,Eta_Hp, ETA_HP\n", "",
-     "error: line 1: the header names the column ETA_HP twice\n", 1},
+     "cogen-batch: error: line 1: the header names the column ETA_HP twice\n", 1},
     {"a row of numbers where the header should be", {}, "400,40,0.1,120\n", "",
-     "error: line 1: the header has no column TUR_T (header read as '400,40,0.1,120' with delimiter ','; it holds "
+     "cogen-batch: error: line 1: the header has no column TUR_T (header read as '400,40,0.1,120' with delimiter ','; it holds "
      "numbers only: is the header line missing?)\n",
      1},
     {"a header without a delimiter", {}, "TUR_T|TUR_P|CDR_P|STX_T\n", "",
-     "error: line 1: the header has no column TUR_T (header read as 'TUR_T|TUR_P|CDR_P|STX_T' with delimiter ',')\n",
+     "cogen-batch: error: line 1: the header has no column TUR_T (header read as 'TUR_T|TUR_P|CDR_P|STX_T' with delimiter ',')\n",
      1},
     {"a long header is cut short in the message, control bytes shown", {},
      "TUR_T\tTUR_P\tCDR_P\tSTX-T\t\"\x01\"\t" + std::string(60, 'x') + "\n", "",
-     "error: line 1: the header has no column STX_T (header read as 'TUR_T\\tTUR_P\\tCDR_P\\tSTX-T\\t\"\\x01\"\\t" +
+     "cogen-batch: error: line 1: the header has no column STX_T (header read as 'TUR_T\\tTUR_P\\tCDR_P\\tSTX-T\\t\"\\x01\"\\t" +
          std::string(32, 'x') + "...' with delimiter tab)\n",
      1},
     {"a header cut short before a whole UTF-8 character", {}, std::string(59, 'x') + "\xC3\xA9,y\n", "",
-     "error: line 1: the header has no column TUR_T (header read as '" + std::string(59, 'x') +
+     "cogen-batch: error: line 1: the header has no column TUR_T (header read as '" + std::string(59, 'x') +
          "...' with delimiter ',')\n",
      1},
 
@@ -308,8 +308,8 @@ const Case kCases[] = {
      "TUR_T;TUR_P;CDR_P;STX_T\n400,40,0.1,120\n400;40;0.1;120;x\n",
      "TUR_T;TUR_P;CDR_P;STX_T;a;b;status;error\n400,40,0.1,120;;;;;;2;the row has 1 fields, the header has 4\n"
      "400;40;0.1;120;;;2;the row has 5 fields, the header has 4: the extra field 5 is dropped\n",
-     "error: line 2: the row has 1 fields, the header has 4\n"
-     "error: line 3: the row has 5 fields, the header has 4: the extra field 5 is dropped\n",
+     "cogen-batch: error: line 2: the row has 1 fields, the header has 4\n"
+     "cogen-batch: error: line 3: the row has 5 fields, the header has 4: the extra field 5 is dropped\n",
      3, ';'},
     {"a header with quoted line breaks and the delimiter after a quote", {},
      "\"a\nb\";TUR_T;TUR_P;CDR_P;STX_T\n\"c\nd\";400;40;0.1;120\n",
@@ -322,45 +322,45 @@ const Case kCases[] = {
     {"mixed: commas inside quotes do not count", {}, "\"a,b,c,d,e\";TUR_T;TUR_P;CDR_P;STX_T\n1;400;40;0.1;120\n",
      S("\"a,b,c,d,e\";TUR_T;TUR_P;CDR_P;STX_T;a;b;status;error\n1;400;40;0.1;120;", kASemicolon, ";0;\n"), "", 0, ';'},
     {"mixed: a tie goes to the first, and the header says how it was read", {}, "TUR_T;TUR_P;CDR_P;STX_T,x,y,z\n", "",
-     "error: line 1: the header has no column STX_T (header read as 'TUR_T;TUR_P;CDR_P;STX_T,x,y,z' with delimiter "
+     "cogen-batch: error: line 1: the header has no column STX_T (header read as 'TUR_T;TUR_P;CDR_P;STX_T,x,y,z' with delimiter "
      "';')\n",
      1},
     {"--decimal-comma with commas between the fields is refused", {"--decimal-comma"},
      "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n", "",
-     "error: line 1: --decimal-comma needs fields separated by semicolons or tabs, not commas (header read as "
+     "cogen-batch: error: line 1: --decimal-comma needs fields separated by semicolons or tabs, not commas (header read as "
      "'TUR_T,TUR_P,CDR_P,STX_T' with delimiter ',')\n",
      1},
     {"--decimal-comma: a header without a delimiter is read with semicolons", {"--decimal-comma"}, "TUR_T\n", "",
-     "error: line 1: the header has no column TUR_P (header read as 'TUR_T' with delimiter ';')\n", 1},
+     "cogen-batch: error: line 1: the header has no column TUR_P (header read as 'TUR_T' with delimiter ';')\n", 1},
 
     // Input that cannot be read as CSV.
     {"quoted field not closed", {}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n\n\"400,40,0.1,120\n",
      S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"),
-     "error: line 4: a quoted field is not closed at the end of the input\n", 4},
+     "cogen-batch: error: line 4: a quoted field is not closed at the end of the input\n", 4},
 
     // Usage.
     {"threads zero", {"--threads", "0"}, "", "",
-     S("error: --threads takes a whole number from 1 to 256, not '0'\n", kUsage), 1},
+     S("cogen-batch: error: --threads takes a whole number from 1 to 256, not '0'\n", kUsage), 1},
     {"threads not a number", {"--threads", "+2"}, "", "",
-     S("error: --threads takes a whole number from 1 to 256, not '+2'\n", kUsage), 1},
+     S("cogen-batch: error: --threads takes a whole number from 1 to 256, not '+2'\n", kUsage), 1},
     {"threads without a number", {"--threads"}, "", "",
-     S("error: --threads needs a number\n", kUsage), 1},
+     S("cogen-batch: error: --threads needs a number\n", kUsage), 1},
     {"threads=N", {"--threads=1"}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n",
      S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), "", 0},
     {"threads= without a number", {"--threads="}, "", "",
-     S("error: --threads takes a whole number from 1 to 256, not ''\n", kUsage), 1},
-    {"unknown option", {"--limit"}, "", "", S("error: unknown option '--limit'\n", kUsage), 1},
+     S("cogen-batch: error: --threads takes a whole number from 1 to 256, not ''\n", kUsage), 1},
+    {"unknown option", {"--limit"}, "", "", S("cogen-batch: error: unknown option '--limit'\n", kUsage), 1},
     {"an option in another case is unknown", {"--Decimal-Comma"}, "", "",
-     S("error: unknown option '--Decimal-Comma'\n", kUsage), 1},
-    {"two files", {"a.csv", "b.csv"}, "", "", S("error: more than one input file: 'a.csv' and 'b.csv'\n", kUsage), 1},
+     S("cogen-batch: error: unknown option '--Decimal-Comma'\n", kUsage), 1},
+    {"two files", {"a.csv", "b.csv"}, "", "", S("cogen-batch: error: more than one input file: 'a.csv' and 'b.csv'\n", kUsage), 1},
     {"-- ends the options: a file name that starts with a dash", {"--", "--limits"}, "", "",
-     "error: cannot open '--limits': No such file or directory\n", 4},
-    {"-- then two files", {"--", "-", "--x"}, "", "", S("error: more than one input file: '-' and '--x'\n", kUsage), 1},
+     "cogen-batch: error: cannot open '--limits': No such file or directory\n", 4},
+    {"-- then two files", {"--", "-", "--x"}, "", "", S("cogen-batch: error: more than one input file: '-' and '--x'\n", kUsage), 1},
     {"--help after an error is not reached", {"--threads", "0", "--help"}, "", "",
-     S("error: --threads takes a whole number from 1 to 256, not '0'\n", kUsage), 1},
+     S("cogen-batch: error: --threads takes a whole number from 1 to 256, not '0'\n", kUsage), 1},
     {"missing file", {"/nonexistent/cases.csv"}, "", "",
-     "error: cannot open '/nonexistent/cases.csv': No such file or directory\n", 4},
-    {"a directory", {"/"}, "", "", "error: the input could not be read: Is a directory\n", 4},
+     "cogen-batch: error: cannot open '/nonexistent/cases.csv': No such file or directory\n", 4},
+    {"a directory", {"/"}, "", "", "cogen-batch: error: the input could not be read: Is a directory\n", 4},
     {"- is standard input", {"--threads", "1", "-"}, "TUR_T,TUR_P,CDR_P,STX_T\n400,40,0.1,120\n",
      S("TUR_T,TUR_P,CDR_P,STX_T,a,b,status,error\n400,40,0.1,120,", kA, ",0,\n"), "", 0},
 };
@@ -436,7 +436,7 @@ TEST(Batch, HelpAndVersion)
     }
     const Outcome full = Batch({"--help"}, "", "/dev/full");
     EXPECT_EQ(4, full.status);
-    EXPECT_EQ("error: the answer could not be written to standard output\n", full.err);
+    EXPECT_EQ("cogen-batch: error: the answer could not be written to standard output\n", full.err);
 }
 
 TEST(Batch, InputFromFile)
@@ -636,7 +636,7 @@ TEST(Batch, EveryRowAsTheModelComputesIt)
 }
 
 // The results and messages of cogen itself: 6 digits, the model's message
-// after "error: ", the same status (2 or 3); cogen's not-a-number message
+// after "cogen-batch: error: ", the same status (2 or 3); cogen's not-a-number message
 // names the argument, cogen-batch's the field and its column.
 TEST(Batch, SameResultsAsCogen)
 {
@@ -664,7 +664,7 @@ TEST(Batch, SameResultsAsCogen)
                 std::snprintf(line, sizeof line, limits ? "%.17g %.17g\n" : "%g %g\n", first, second);
                 EXPECT_EQ(c.out, line) << where;
             } else if (c.status == 3) {
-                EXPECT_EQ(c.err, "error: " + got[n + 3] + "\n") << where;
+                EXPECT_EQ(c.err, "error: " + got[n + 3] + "\n") << where; // cogen's line
             } else {
                 EXPECT_NE(std::string::npos, got[n + 3].find(" is not a number")) << where;
             }
@@ -731,7 +731,7 @@ TEST(Batch, UnwritableStandardOutputIsAnError)
     for (int i = 0; i < 3; ++i) csv += "400,40,0.1,120\n";
     const Outcome o = Batch({}, csv, "/dev/full");
     EXPECT_EQ(4, o.status);
-    EXPECT_EQ("error: the results could not be written to standard output\n", o.err);
+    EXPECT_EQ("cogen-batch: error: the results could not be written to standard output\n", o.err);
 }
 
 // Fields of every kind that the lenient reading takes, each in a row of its
@@ -888,15 +888,15 @@ TEST(Batch, OutOfMemoryEndsTheRunCleanly)
         if (o.status != 4) continue;
         ++outOfMemory;
         long long line = 0;
-        if (o.err == "error: out of memory\n") {
+        if (o.err == "cogen-batch: error: out of memory\n") {
             EXPECT_EQ("", o.out) << where;
             continue;
         }
-        if (std::sscanf(o.err.c_str(), "error: out of memory; the rows from line %lld on are not written", &line) != 1) {
+        if (std::sscanf(o.err.c_str(), "cogen-batch: error: out of memory; the rows from line %lld on are not written", &line) != 1) {
             ADD_FAILURE() << where << ": " << o.err;
             continue;
         }
-        EXPECT_EQ("error: out of memory; the rows from line " + std::to_string(line) + " on are not written\n", o.err);
+        EXPECT_EQ("cogen-batch: error: out of memory; the rows from line " + std::to_string(line) + " on are not written\n", o.err);
         // The header on line 1, one row a line.
         size_t end = 0;
         for (long long i = 1; i < line; ++i) end = whole.out.find('\n', end) + 1;

@@ -59,7 +59,7 @@ def need_matplotlib():
 # -- Arguments, exit statuses and messages -----------------------------------
 
 MODEL_MESSAGE_300 = (
-    "error: extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, "
+    "cogen-report: error: extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, "
     "boundaries excluded: the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) "
     "pressures\n"
 )
@@ -69,46 +69,46 @@ FAILURES = [
     ((), 1, USAGE_AND_HINT),
     (("540", "140", "0.05"), 1, USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "7"), 1, USAGE_AND_HINT),
-    (("540", "140", "0.05", "120", "--bogus"), 1, "error: unknown option '--bogus'\n" + USAGE_AND_HINT),
+    (("540", "140", "0.05", "120", "--bogus"), 1, "cogen-report: error: unknown option '--bogus'\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "--format", "xml"), 1,
-     "error: unknown format 'xml': text, csv or json\n" + USAGE_AND_HINT),
-    (("540", "140", "0.05", "120", "--eta-hp"), 1, "error: option '--eta-hp' needs a value\n" + USAGE_AND_HINT),
+     "cogen-report: error: unknown format 'xml': text, csv or json\n" + USAGE_AND_HINT),
+    (("540", "140", "0.05", "120", "--eta-hp"), 1, "cogen-report: error: option '--eta-hp' needs a value\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "--eta-hp", "0.8", "--eta-hp=0.9"), 1,
-     "error: option '--eta-hp' given twice\n" + USAGE_AND_HINT),
+     "cogen-report: error: option '--eta-hp' given twice\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "--chart", "x.jpg"), 1,
-     "error: chart file 'x.jpg' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
+     "cogen-report: error: chart file 'x.jpg' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
     (("540", "140", "0.05", "120", "--chart", "png"), 1,
-     "error: chart file 'png' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
+     "cogen-report: error: chart file 'png' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
     # The extension is checked before the numbers and the model.
     (("x", "140", "0.05", "120", "--chart=x.gif"), 1,
-     "error: chart file 'x.gif' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
-    (("540", "140", "0.05", "120 "), 2, "error: argument '120 ' is not a number\n"),
+     "cogen-report: error: chart file 'x.gif' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
+    (("540", "140", "0.05", "120 "), 2, "cogen-report: error: argument '120 ' is not a number\n"),
     (("540", "1,5", "0.05", "120"), 2,
-     "error: argument '1,5' is not a number (the decimal separator is a full stop, not a comma)\n"),
+     "cogen-report: error: argument '1,5' is not a number (the decimal separator is a full stop, not a comma)\n"),
     (("540", "140", "0.05", "120", "--eta-lp", "0,8"), 2,
-     "error: argument '0,8' is not a number (the decimal separator is a full stop, not a comma)\n"),
+     "cogen-report: error: argument '0,8' is not a number (the decimal separator is a full stop, not a comma)\n"),
     # Only a text that would be a number with a full stop gets the hint.
-    (("540", "140", "0,05,1", "120"), 2, "error: argument '0,05,1' is not a number\n"),
-    (("540", "140", "0.1,5", "120"), 2, "error: argument '0.1,5' is not a number\n"),
-    (("540", "140", "", "120"), 2, "error: argument '' is not a number\n"),
-    (("0x", "140", "0.05", "120"), 2, "error: argument '0x' is not a number\n"),
-    (("540", "140", "0.05", "120", "--eta-lp", "0.8x"), 2, "error: argument '0.8x' is not a number\n"),
+    (("540", "140", "0,05,1", "120"), 2, "cogen-report: error: argument '0,05,1' is not a number\n"),
+    (("540", "140", "0.1,5", "120"), 2, "cogen-report: error: argument '0.1,5' is not a number\n"),
+    (("540", "140", "", "120"), 2, "cogen-report: error: argument '' is not a number\n"),
+    (("0x", "140", "0.05", "120"), 2, "cogen-report: error: argument '0x' is not a number\n"),
+    (("540", "140", "0.05", "120", "--eta-lp", "0.8x"), 2, "cogen-report: error: argument '0.8x' is not a number\n"),
     (("400", "40", "0.1", "300"), 3, MODEL_MESSAGE_300),
-    (("nan", "40", "0.1", "120"), 3, "error: turbine and condenser conditions must be finite\n"),
-    (("400", "40", "0.1", "inf"), 3, "error: extraction temperature must be finite\n"),
+    (("nan", "40", "0.1", "120"), 3, "cogen-report: error: turbine and condenser conditions must be finite\n"),
+    (("400", "40", "0.1", "inf"), 3, "cogen-report: error: extraction temperature must be finite\n"),
     (("400", "40", "0.1", "120", "--eta-hp", "1.5"), 3,
-     "error: isentropic efficiency 1.5 of the expansion to the extraction pressure must be in (0, 1]\n"),
+     "cogen-report: error: isentropic efficiency 1.5 of the expansion to the extraction pressure must be in (0, 1]\n"),
     (("400", "40", "0.1", "120", "--eta-lp=0"), 3,
-     "error: isentropic efficiency 0 of the expansion to the condenser pressure must be in (0, 1]\n"),
+     "cogen-report: error: isentropic efficiency 0 of the expansion to the condenser pressure must be in (0, 1]\n"),
     (("400", "40", "0.1", "120", "--chart", "no-such-directory/x.png"), 4,
-     "error: cannot write the chart to 'no-such-directory/x.png': No such file or directory\n"),
+     "cogen-report: error: cannot write the chart to 'no-such-directory/x.png': No such file or directory\n"),
     (("400", "40", "0.1", "120", "--chart", "."), 1,
-     "error: chart file '.' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
+     "cogen-report: error: chart file '.' must end in .png, .svg or .pdf\n" + USAGE_AND_HINT),
     # --help and --version act alone; among other arguments they are unknown.
-    (("540", "140", "0.05", "120", "--help"), 1, "error: unknown option '--help'\n" + USAGE_AND_HINT),
-    (("--version", "540", "140", "0.05", "120"), 1, "error: unknown option '--version'\n" + USAGE_AND_HINT),
-    (("--help", "--version"), 1, "error: unknown option '--help'\n" + USAGE_AND_HINT),
-    (("--help", "--help"), 1, "error: unknown option '--help'\n" + USAGE_AND_HINT),
+    (("540", "140", "0.05", "120", "--help"), 1, "cogen-report: error: unknown option '--help'\n" + USAGE_AND_HINT),
+    (("--version", "540", "140", "0.05", "120"), 1, "cogen-report: error: unknown option '--version'\n" + USAGE_AND_HINT),
+    (("--help", "--version"), 1, "cogen-report: error: unknown option '--help'\n" + USAGE_AND_HINT),
+    (("--help", "--help"), 1, "cogen-report: error: unknown option '--help'\n" + USAGE_AND_HINT),
 ]
 
 
@@ -147,16 +147,17 @@ def test_same_outcome_as_the_cogen_program(args, run_cogen):
     elif "," in args[3]:
         # cogen-report, which has no decimal-comma mode, points the comma out.
         hint = " (the decimal separator is a full stop, not a comma)"
-        assert done[1:] == ("", err.replace(" is not a number\n", " is not a number" + hint + "\n"))
+        assert done[1:] == ("", "cogen-report: " + err.replace(" is not a number\n", " is not a number" + hint + "\n"))
     else:
-        assert done[1:] == ("", err)
+        # cogen's line, after the program's name.
+        assert done[1:] == ("", "cogen-report: " + err)
 
 
 def test_the_end_of_options_and_the_short_usage():
     assert run("-h") == (0, USAGE, "")
     status, out, err = run("--", "-5", "40", "0.1", "120")
     assert (status, out) == (3, "")
-    assert err.startswith("error: turbine inlet steam must be superheated: -5 C")
+    assert err.startswith("cogen-report: error: turbine inlet steam must be superheated: -5 C")
 
 
 def test_version_is_the_packages():
@@ -242,7 +243,7 @@ def test_numbers_are_read_as_strtod_reads_them():
 
 def test_bytes_that_are_not_text_are_quoted_as_given():
     done = subprocess.run(command() + [b"\xff40", "40", "0.1", "120"], capture_output=True)
-    assert (done.returncode, done.stdout, done.stderr) == (2, b"", b"error: argument '\xff40' is not a number\n")
+    assert (done.returncode, done.stdout, done.stderr) == (2, b"", b"cogen-report: error: argument '\xff40' is not a number\n")
 
 
 # -- The numbers of the tables -----------------------------------------------
@@ -476,7 +477,7 @@ def test_a_directory_in_the_charts_place_is_found_before_any_output(tmp_path):
     need_matplotlib()
     (tmp_path / "chart.png").mkdir()
     assert run("400", "40", "0.1", "120", "--chart", "chart.png", cwd=tmp_path) == (
-        4, "", "error: cannot write the chart to 'chart.png': Is a directory\n")
+        4, "", "cogen-report: error: cannot write the chart to 'chart.png': Is a directory\n")
     assert [p.name for p in tmp_path.iterdir()] == ["chart.png"] and not any((tmp_path / "chart.png").iterdir())
 
 
@@ -489,7 +490,7 @@ def test_a_table_that_cannot_be_written_leaves_no_chart(tmp_path):
         done = subprocess.run(command() + ["540", "140", "0.05", "120", "--chart", str(chart)], stdout=full,
                               stderr=subprocess.PIPE)
     assert done.returncode == 4
-    assert done.stderr == b"error: the result could not be written to standard output\n"
+    assert done.stderr == b"cogen-report: error: the result could not be written to standard output\n"
     assert list(tmp_path.iterdir()) == []
 
 
@@ -507,7 +508,7 @@ def test_a_table_that_cannot_be_written_puts_the_chart_back(chart, tmp_path):
     with open("/dev/full", "wb") as full:
         done = subprocess.run(command() + ["540", "140", "0.05", "120", "--chart", chart], stdout=full,
                               stderr=subprocess.PIPE, cwd=tmp_path)
-    assert (done.returncode, done.stderr) == (4, b"error: the result could not be written to standard output\n")
+    assert (done.returncode, done.stderr) == (4, b"cogen-report: error: the result could not be written to standard output\n")
     assert snapshot(tmp_path) == before
 
 
@@ -605,12 +606,12 @@ def locked_directory(tmp_path):
 # immutable or append-only file or directory cannot be replaced, by root
 # either (which a directory's mode bits do not stop).
 LOCKED = [
-    ("old.png", "+i", "old.png", "error: cannot write the chart to 'old.png': it is immutable\n"),
-    ("old.png", "+a", "old.png", "error: cannot write the chart to 'old.png': it is append-only\n"),
-    ("old.png", "+i", "link.png", "error: cannot write the chart to 'link.png': its target 'old.png' is immutable\n"),
-    ("dir", "+i", "dir/new.png", "error: cannot write the chart to 'dir/new.png': the directory 'dir' is immutable\n"),
+    ("old.png", "+i", "old.png", "cogen-report: error: cannot write the chart to 'old.png': it is immutable\n"),
+    ("old.png", "+a", "old.png", "cogen-report: error: cannot write the chart to 'old.png': it is append-only\n"),
+    ("old.png", "+i", "link.png", "cogen-report: error: cannot write the chart to 'link.png': its target 'old.png' is immutable\n"),
+    ("dir", "+i", "dir/new.png", "cogen-report: error: cannot write the chart to 'dir/new.png': the directory 'dir' is immutable\n"),
     ("dir", "+a", "dir/old.png",
-     "error: cannot write the chart to 'dir/old.png': the directory 'dir' is append-only\n"),
+     "cogen-report: error: cannot write the chart to 'dir/old.png': the directory 'dir' is append-only\n"),
 ]
 
 
@@ -666,7 +667,7 @@ def test_a_target_locked_later_leaves_everything_as_it_was(when, tmp_path, chatt
         chattr("-i", chart)
     captured = capsysbinary.readouterr()
     assert (status, captured.out) == (4, b"")
-    assert captured.err == os.fsencode(f"error: cannot write the chart to '{chart}': {reason}\n")
+    assert captured.err == os.fsencode(f"cogen-report: error: cannot write the chart to '{chart}': {reason}\n")
     assert snapshot(tmp_path) == before
 
 
