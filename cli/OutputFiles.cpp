@@ -209,16 +209,24 @@ static bool WriteFile(const std::string& file, const std::string& text)
     return fd.Open() && WriteAll(fd.get(), text.data(), text.size()) && fd.Close();
 }
 
-// -- Outputs ----------------------------------------------------------------
-// The file that an output replaces: a symbolic link followed to its final
-// target, which need not exist (a link that leads nowhere, in a loop or into
-// a missing directory, is replaced itself); any other name as it is.
+// The file that an output replaces: each symbolic link followed to what it
+// names, its text taken relative to the link's directory as it is (a
+// relative name stays relative), to a name that is no link (which need not
+// exist); a link in a loop, or one that cannot be read, is replaced itself.
 std::string OutputTarget(const std::string& file)
 {
-    std::string target = file;
-    struct stat status;
-    if (lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && !LinkTarget(file, target)) target = file;
-    return target;
+    std::string path = file;
+    for (int links = 0; links < 40; ++links) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        std::vector<char> text(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
+        const ssize_t size = readlink(path.c_str(), text.data(), text.size());
+        if (size < 0 || static_cast<std::size_t>(size) >= text.size()) return file;
+        const std::string next(text.data(), static_cast<std::size_t>(size));
+        const bool here = path.find('/') == std::string::npos; // a name in the current directory
+        path = !next.empty() && next[0] == '/' ? next : here ? next : DirectoryOf(path) + "/" + next;
+    }
+    return file;
 }
 
 // Whether two names name one file: the same device and inode when a file
@@ -254,21 +262,29 @@ static const char* Protection(const std::string& file)
 // Whether a finished output can take the place of its target (what
 // OutputTarget gives for the name file); false with the reason when the
 // target is a directory, is immutable or append-only, or is in a directory
-// where no file can be created, renamed and removed (no write permission, a
-// read-only file system, an immutable or append-only directory). A target
-// that exists and is not a regular file is written directly: its own
-// permissions decide.
+// that is missing or where no file can be created, renamed and removed (no
+// write permission, a read-only file system, an immutable or append-only
+// directory). A target that exists and is not a regular file is written
+// directly: its own permissions decide.
 static bool CanReplace(const std::string& file, const std::string& target, std::string& reason)
 {
     const std::string it = target == file ? "it" : "its target '" + target + "'";
     struct stat status;
     const bool exists = stat(target.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        reason = std::strerror(errno);
+        return false;
+    }
     if (exists && S_ISDIR(status.st_mode)) {
-        reason = it + " is a directory";
+        reason = target == file ? std::strerror(EISDIR) : it + " is a directory";
         return false;
     }
     if (exists && !S_ISREG(status.st_mode)) return true;
     const std::string directory = DirectoryOf(target);
+    if (stat(directory.c_str(), &status) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
     if (const char* const protection = Protection(directory)) {
         reason = "the directory '" + directory + "' is " + protection;
         return false;

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <new>
@@ -34,6 +35,7 @@
 #include "IF97.h"
 #include "Model.h"
 #include "Number.h"
+#include "OutputFiles.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OFluidRegionIndex.h"
 #include "QuelmarH2OPt.h"
@@ -107,6 +109,13 @@ py::tuple Limits(double tur_t, double tur_p, double cdr_p)
     const cogen::Outcome out = EvaluateOne(in, cogen::Mode::kLimits);
     return py::make_tuple(out.cdr_tsat, out.tur_tsat);
 }
+
+// The outputs of a run of cogen-report, with the names of what each is
+// (Outputs keeps them as pointers).
+struct PyOutputs {
+    Outputs outputs;
+    std::deque<std::string> whats;
+};
 
 // ---------------------------------------------------------------------------
 // Many cases.
@@ -860,6 +869,39 @@ PYBIND11_MODULE(_core, m)
     }
     m.attr("STATE_NAMES") = names;
     m.attr("_STATE_LABELS") = labels;
+
+    // Output files committed all or nothing, as cogen-sweep commits its own
+    // (OutputFiles.h): names and messages as bytes, as the file system has
+    // them.
+    m.def("_output_target", [](const py::bytes& file) { return py::bytes(OutputTarget(file)); });
+    m.def("_output_check", [](const py::bytes& file, const std::string& what) {
+        std::string problem;
+        Outputs::Check(file, what.c_str(), problem);
+        return py::bytes(problem);
+    });
+    py::class_<PyOutputs>(m, "_Outputs")
+        .def(py::init<>())
+        .def("stage",
+             [](PyOutputs& o, const py::bytes& data, const py::bytes& file, const std::string& what) {
+                 std::string problem;
+                 o.whats.push_back(what);
+                 o.outputs.Stage(data, file, o.whats.back().c_str(), problem);
+                 return py::bytes(problem);
+             })
+        .def("write_direct",
+             [](PyOutputs& o) {
+                 std::string problem;
+                 o.outputs.WriteDirect(problem);
+                 return py::bytes(problem);
+             })
+        .def("place",
+             [](PyOutputs& o) {
+                 std::string problem;
+                 o.outputs.Place(problem);
+                 return py::bytes(problem);
+             })
+        .def("put_back", [](PyOutputs& o) { return py::bytes(o.outputs.PutBack()); })
+        .def("settle", [](PyOutputs& o) { o.outputs.Settle(); });
 
     // What the charts show, decided once in C++ (Chart.h).
     {

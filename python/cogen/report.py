@@ -38,13 +38,10 @@ as ``tools/cogen-report``.
 """
 from __future__ import annotations as _annotations
 
-import errno as _errno
+import io as _io
 import math as _math
 import os as _os
-import stat as _stat
-import struct as _struct
 import sys as _sys
-import tempfile as _tempfile
 from typing import NamedTuple as _NamedTuple
 from typing import Optional as _Optional
 from typing import Sequence as _Sequence
@@ -446,193 +443,32 @@ class _Failure(Exception):
         self.message = message
 
 
-def _cannot_write(name: str, reason: str) -> _Failure:
-    return _Failure(OUTPUT_ERROR, _message("cannot write the chart to '", name, "': " + reason))
-
-
 def _chart_target(name: str) -> str:
-    """The file that the chart replaces: every symbolic link followed to its
-    final target, which need not exist (the chart is then created where the
-    last link points); any other name as it is. Raises _Failure."""
-    path = name
-    for _ in range(40):
-        try:
-            link = _os.readlink(path)
-        except OSError as error:
-            if error.errno in (_errno.EINVAL, _errno.ENOENT):  # not a link; no such file
-                return path
-            raise _cannot_write(name, error.strerror or str(error))
-        path = _os.path.join(_os.path.dirname(path), link)
-    raise _cannot_write(name, _os.strerror(_errno.ELOOP))
-
-
-def _ioctl_getflags() -> _Optional[int]:
-    """Linux's FS_IOC_GETFLAGS, _IOR('f', 1, long), as this machine encodes
-    ioctl numbers; None where it is not known."""
-    if not _sys.platform.startswith("linux"):
-        return None
-    machine = _os.uname().machine
-    if machine.startswith(("x86_64", "i386", "i486", "i586", "i686", "aarch64", "arm", "riscv", "s390", "loongarch")):
-        read = 2 << 30
-    elif machine.startswith(("ppc", "powerpc", "mips", "sparc", "alpha")):
-        read = 2 << 29
-    else:
-        return None
-    return read | (_struct.calcsize("l") << 16) | (ord("f") << 8) | 1
-
-
-_FS_IOC_GETFLAGS = _ioctl_getflags()
-_FS_IMMUTABLE_FL, _FS_APPEND_FL = 0x10, 0x20
-
-
-def _protection(path: str) -> _Optional[str]:
-    """What keeps a file from being replaced or removed, by its inode flags
-    (see chattr(1)): "immutable", "append-only", or None when nothing does,
-    the file system keeps no such flags or they cannot be read."""
-    if _FS_IOC_GETFLAGS is None:
-        return None
-    import fcntl
-
-    try:
-        fd = _os.open(path, _os.O_RDONLY | _os.O_NONBLOCK | _os.O_NOCTTY)
-    except OSError:
-        return None
-    try:
-        flags = int.from_bytes(fcntl.ioctl(fd, _FS_IOC_GETFLAGS, bytes(8))[:4], _sys.byteorder)
-    except OSError:
-        return None
-    finally:
-        _os.close(fd)
-    if flags & _FS_IMMUTABLE_FL:
-        return "immutable"
-    if flags & _FS_APPEND_FL:
-        return "append-only"
-    return None
+    """The file that the chart replaces: every symbolic link followed to what
+    it names, which need not exist (the chart is then created there); any
+    other name as it is (as cogen-sweep follows its outputs' links)."""
+    return _os.fsdecode(_core._output_target(_os.fsencode(name)))
 
 
 def _check_chart_target(name: str, target: str) -> None:
     """Raises _Failure when the chart could not take the place of target
     (what _chart_target gives for name): target is a directory, is immutable
-    or append-only, or is in a directory where no file can be created,
-    renamed and removed (missing, no write permission, a read-only file
-    system, an immutable or append-only directory)."""
-    it = "it" if target == name else f"its target '{target}'"
-    try:
-        status: _Optional[_os.stat_result] = _os.stat(target)
-    except FileNotFoundError:
-        status = None
-    except OSError as error:
-        raise _cannot_write(name, error.strerror or str(error))
-    if status is not None and _stat.S_ISDIR(status.st_mode):
-        raise _cannot_write(name, "Is a directory" if target == name else f"{it} is a directory")
-    directory = _os.path.dirname(target) or "."
-    try:
-        _os.stat(directory)
-    except OSError as error:
-        raise _cannot_write(name, error.strerror or str(error))
-    protection = _protection(directory)
-    if protection:
-        raise _cannot_write(name, f"the directory '{directory}' is {protection}")
-    if not _os.access(directory, _os.W_OK | _os.X_OK):
-        read_only = _os.statvfs(directory).f_flag & _os.ST_RDONLY
-        reason = "Read-only file system" if read_only else "Permission denied"
-        raise _cannot_write(name, f"cannot create files in the directory '{directory}': {reason}")
-    protection = _protection(target) if status is not None and _stat.S_ISREG(status.st_mode) else None
-    if protection:
-        raise _cannot_write(name, f"{it} is {protection}")
+    or append-only, or is in a directory that is missing or where no file
+    can be created, renamed and removed."""
+    problem = _core._output_check(_os.fsencode(name), "chart")
+    if problem:
+        raise _Failure(OUTPUT_ERROR, _ERROR.encode() + problem + b"\n")
 
 
-def _write_chart(result: _Result, name: str, target: str) -> str:
-    """The chart drawn into a temporary file (.cogen-XXXXXXXX) beside target,
-    with the mode of the file that it replaces or, for a new one, 0666 less
-    the umask; returns its path."""
+def _draw_chart(result: _Result, name: str) -> bytes:
+    """The chart of the case in the format of its name's extension."""
     from .plot import expansion
 
     fmt = _chart_format(name)
-    try:
-        mode = _os.stat(target).st_mode & 0o7777
-    except OSError:
-        mask = _os.umask(0)
-        _os.umask(mask)
-        mode = 0o666 & ~mask
-    try:
-        fd, temporary = _tempfile.mkstemp(prefix=".cogen-", dir=_os.path.dirname(target) or ".")
-    except OSError as error:
-        raise _cannot_write(name, error.strerror or str(error))
-    try:
-        _os.fchmod(fd, mode)
-        with _os.fdopen(fd, "wb") as out:
-            metadata = {"png": {"Software": None}, "svg": {"Date": None}, "pdf": {"CreationDate": None}}[fmt]
-            expansion(result).savefig(out, format=fmt, metadata=metadata)
-            out.flush()
-            _os.fsync(out.fileno())
-    except BaseException as error:
-        _remove(temporary)
-        if isinstance(error, OSError):
-            raise _cannot_write(name, error.strerror or str(error))
-        raise
-    return temporary
-
-
-def _link_beside(path: str) -> _Optional[str]:
-    """A second name (a hard link) for a file, new in its directory
-    (.cogen-XXXXXXXX); None when none can be made."""
-    for _ in range(100):
-        name = _os.path.join(_os.path.dirname(path), ".cogen-" + _os.urandom(4).hex())
-        try:
-            _os.link(path, name)
-            return name
-        except FileExistsError:
-            continue
-        except OSError:
-            return None
-    return None
-
-
-class _Placed(_NamedTuple):
-    """A chart renamed over its target, and how to put the target back."""
-
-    target: str
-    existed: bool
-    backup: _Optional[str]
-    """A second name of the file that the chart replaced (None: there was
-    none, or it could not be given one)."""
-
-
-def _place(temporary: str, target: str) -> _Placed:
-    """The chart renamed over its target, the file that it replaces kept
-    under a second name meanwhile; raises OSError."""
-    existed = _os.path.lexists(target)
-    backup = _link_beside(target) if existed else None
-    try:
-        _os.replace(temporary, target)
-    except BaseException:
-        if backup:
-            _remove(backup)
-        raise
-    return _Placed(target, existed, backup)
-
-
-def _put_back(placed: _Placed, name: str) -> str:
-    """The target as it was before the chart replaced it; returns, for a
-    message, the text that says when it could not be, or ""."""
-    if placed.backup:
-        try:
-            _os.replace(placed.backup, placed.target)
-            return ""
-        except OSError:
-            return f"; the chart '{name}' replaced already (its file from before is '{placed.backup}')"
-    if placed.existed:
-        return f"; the chart '{name}' replaced already"
-    _remove(placed.target)
-    return ""
-
-
-def _remove(path: str) -> None:
-    try:
-        _os.unlink(path)
-    except OSError:
-        pass
+    out = _io.BytesIO()
+    metadata = {"png": {"Software": None}, "svg": {"Date": None}, "pdf": {"CreationDate": None}}[fmt]
+    expansion(result).savefig(out, format=fmt, metadata=metadata)
+    return out.getvalue()
 
 
 def _message(before: str, argument: str, after: str) -> bytes:
@@ -642,8 +478,7 @@ def _message(before: str, argument: str, after: str) -> bytes:
 
 def _run(argv: _Sequence[str]) -> tuple:
     """The table (bytes), the chart's name, the file that it replaces and
-    the temporary file that holds it (None without --chart); raises
-    _Failure."""
+    the chart's bytes (None without --chart); raises _Failure."""
     try:
         args = _arguments(argv)
     except _Usage as usage:
@@ -674,8 +509,8 @@ def _run(argv: _Sequence[str]) -> tuple:
     except _ModelError as error:
         raise _Failure(MODEL_ERROR, (_ERROR + str(error) + "\n").encode())
     table = FORMATTERS[args.format](report(result)).encode("utf-8")
-    temporary = _write_chart(result, args.chart, target) if target is not None else None
-    return table, args.chart, target, temporary
+    chart = _draw_chart(result, args.chart) if target is not None else None
+    return table, args.chart, target, chart
 
 
 def main(argv: _Optional[_Sequence[str]] = None) -> int:
@@ -713,42 +548,36 @@ def main(argv: _Optional[_Sequence[str]] = None) -> int:
     return _emit(table, chart, target, temporary)
 
 
-def _emit(table: bytes, chart: _Optional[str], target: _Optional[str], temporary: _Optional[str]) -> int:
-    """The chart into place, then the table to standard output; when the
-    table cannot be written there, the chart's file is put back as it was."""
-    placed = None
-    if chart is not None and target is not None and temporary is not None:
+def _emit(table: bytes, chart: _Optional[str], target: _Optional[str], drawn: _Optional[bytes]) -> int:
+    """The chart into place (through a temporary file beside its target,
+    renamed over it), then the table to standard output; when the table
+    cannot be written there, the chart's file is put back as it was."""
+    outputs = _core._Outputs()
+    if chart is not None and target is not None and drawn is not None:
         try:
             _check_chart_target(chart, target)
-            placed = _place(temporary, target)
         except _Failure as failure:
-            _remove(temporary)
             _error(failure.message)
             return failure.status
-        except OSError as error:
-            _remove(temporary)
-            over = "it" if target == chart else f"its target '{target}'"
-            reason = f"cannot rename the finished file over {over}: {error.strerror or error}"
-            _error(_message("cannot write the chart to '", chart, "': " + reason))
+        name = _os.fsencode(chart)
+        problem = outputs.stage(drawn, name, "chart") or outputs.write_direct() or outputs.place()
+        if problem:
+            outputs.put_back()
+            _error(_ERROR.encode() + problem + b"\n")
             return OUTPUT_ERROR
-        except BaseException:
-            _remove(temporary)
-            raise
     try:
         out = _sys.stdout.buffer
         out.write(table)
         out.flush()
     except (OSError, ValueError, AttributeError):
-        lost = _put_back(placed, chart) if placed and chart is not None else ""
-        _error(_ERROR.encode() + b"the result could not be written to standard output" + _os.fsencode(lost) + b"\n")
+        lost = outputs.put_back()
+        _error(_ERROR.encode() + b"the result could not be written to standard output" + lost + b"\n")
         _drop_standard_output()
         return OUTPUT_ERROR
     except BaseException:
-        if placed and chart is not None:
-            _put_back(placed, chart)
+        outputs.put_back()
         raise
-    if placed and placed.backup:
-        _remove(placed.backup)
+    outputs.settle()
     return OK
 
 
