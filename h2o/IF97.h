@@ -45,6 +45,9 @@ enum class Status {
                     // or (p, s) in the seam between two regions' equations
     kNotANumber,    // an input is NaN
     kNotConverged,  // the refinement found no state (not expected inside the range)
+    kBetweenPhases, // (p, h) or (p, s) next to the critical point that only a
+                    // mechanically unstable state of region 3's equation has,
+                    // or one of the branch IF97 does not choose at its (T, p)
 };
 
 // A state of water or steam; the fields are NaN when there is none.
