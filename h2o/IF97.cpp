@@ -138,8 +138,9 @@ State FromProperties(const QuelmarH2OProperties& q, Region region)
     return {q.T, q.p, q.v, q.u, q.h, q.s, q.cp, q.cv, q.w, kNaN, region, PhaseOf(q.T, q.p, region)};
 }
 
-// Region 3's state at the requested pressure p (Eq. 28 reproduces p to the
-// refinement's tolerance).
+// Region 3's state at the requested pressure p (Eq. 28's pressure at the
+// state's density and temperature lies within a few units in the last
+// place of p: the refinements' rule).
 State FromRegion3(const QuelmarH2ORegion3::State& q, double p)
 {
     return {q.T, p, q.v, q.u, q.h, q.s, q.cp, q.cv, q.w, kNaN, Region::k3, PhaseOf(q.T, p, Region::k3)};
@@ -226,7 +227,17 @@ struct Entropy {
 // y at p, refined to the last bit from T0 within [lo, hi] (the rule of
 // QuelmarH2ORegion3Refinement.h: no neighbouring temperature's y lies
 // nearer y), and the state there. The property rises with T (its slope is
-// cp, or cp / T for the entropy).
+// cp, or cp / T for the entropy). Next to the saturation line the rounding
+// errors of Eq. 30 (up to some 1e-13 relative: psat(T) is not monotonic
+// over the last few doubles of T) leave doubles of the other region, or on
+// the line, among the region's: a result there moves to the nearest
+// temperature of the region towards its interior, and the neighbours
+// compared are those of the region. A target beyond the region's values
+// at the ends of [lo, hi] by less than 64 steps of a double (where Eq. 30's
+// rounding ends the region a few doubles short of the saturation line)
+// gets the end's state; farther, it lies in a seam between two equations
+// (next to psat(623.15 K), where Eq. 31 gives 623.15000000000157 K):
+// kWrongSide.
 template <class Property>
 Result Refined(Region region, double p, double y, double T0, double lo, double hi)
 {
@@ -237,8 +248,38 @@ Result Refined(Region region, double p, double y, double T0, double lo, double h
     };
     const QuelmarH2ORegion3Refinement::Root root =
         QuelmarH2ORegion3Refinement::Solve(miss, T0, 1e-9 * T0, 0.25 * (hi - lo), lo, hi);
-    if (!root.Found()) return Refuse(Status::kNotConverged);
-    return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(number, root.x, p), region)};
+    double T = root.x;
+    if (!root.Found()) {
+        if (root.outcome != QuelmarH2ORegion3Refinement::Outcome::kNotBracketed) return Refuse(Status::kNotConverged);
+        // Beyond the region's values: within 64 steps of a double of its
+        // last state, that state (the nearest double the region has);
+        // farther, the seam.
+        const double dLo = miss(lo).difference, dHi = miss(hi).difference;
+        if (dLo <= 0 && dHi >= 0) return Refuse(Status::kNotConverged);
+        const double end = dLo > 0 ? lo : hi;
+        const QuelmarH2ORegion3Refinement::Sample atEnd = miss(end);
+        const double step = atEnd.slope * (std::nextafter(end, HUGE_VAL) - end);
+        if (!(std::fabs(atEnd.difference) <= 64 * step)) return Refuse(Status::kWrongSide);
+        T = end;
+    }
+    if (!InRegion(T, p, region)) {
+        const double inward = T - lo < hi - T ? hi : lo;
+        for (int k = 0; k < 64 && !InRegion(T, p, region); ++k) T = std::nextafter(T, inward);
+        if (!InRegion(T, p, region)) return Refuse(Status::kNotConverged);
+        double d = std::fabs(miss(T).difference);
+        for (bool moved = true; moved && d != 0;) {
+            moved = false;
+            for (const double next : {std::nextafter(T, lo), std::nextafter(T, hi)}) {
+                if (next < lo || next > hi || !InRegion(next, p, region)) continue;
+                const double dNext = std::fabs(miss(next).difference);
+                if (dNext < d) {
+                    T = next, d = dNext, moved = true;
+                    break;
+                }
+            }
+        }
+    }
+    return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(number, T, p), region)};
 }
 
 // Region 1 or 2: the refinement from the temperature of the region's
@@ -333,7 +374,7 @@ Result FromTP(double T, double p)
     if (s.status != Status::kOk) return Refuse(s.status);
     switch (s.region) {
     case Region::k5: return Checked({Status::kOk, FromProperties(QuelmarH2ORegion5::Evaluate(T, p), Region::k5)});
-    case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::StateTP(T, p), p));
+    case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::StateTPUnchecked(T, p), p));
     default: {
         const int region = s.region == Region::k1 ? 1 : 2;
         return Checked({Status::kOk, FromProperties(QuelmarH2OPropertiesTP(region, T, p), s.region)});

@@ -671,8 +671,16 @@ bool AlongIsobar(Equations& equations, double p, double y, double rho0, double T
             return {at.st.p - p, at.pT};
         };
         const Root root = QuelmarH2ORegion3Refinement::Solve(pressure, guess, 1e-6, 1.0, tLo, tHi);
-        if (!root.Found()) return {NAN, NAN};
-        if (at.T != root.x) pressure(root.x);
+        double T = root.x;
+        if (!root.Found()) { // beyond a limit (next to the saturation line): the limit
+            if (pressure(tLo).difference >= 0)
+                T = tLo;
+            else if (pressure(tHi).difference <= 0)
+                T = tHi;
+            else
+                return {NAN, NAN};
+        }
+        if (at.T != T) pressure(T);
         lastRho = rho, lastT = at.T, lastDTdRho = -at.pRho / at.pT;
         pt = at, found = true;
         // y falls with rho: the difference y* - y rises, at the rate -(dy/drho) along the isobar.
@@ -739,7 +747,13 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
     Equations equations;
     T0 = T0 < tLo ? tLo : T0 > tHi ? tHi : T0;
     Point first = Evaluate<Enthalpy>(equations.At(T0), rho0);
-    if (!Approach<Enthalpy>(equations, p, y, first) || first.T < tLo || first.T > tHi)
+    // A first stage that ends a few doubles beyond a limit next to the
+    // saturation line (a target within the spacing of the doubles of the
+    // saturated state's) goes on from the limit.
+    const bool approached = Approach<Enthalpy>(equations, p, y, first);
+    if (approached && (first.T < tLo || first.T > tHi) && std::fabs(first.T - (first.T < tLo ? tLo : tHi)) <= 1e-9)
+        first = Evaluate<Enthalpy>(equations.At(first.T < tLo ? tLo : tHi), first.rho);
+    if (!approached || first.T < tLo || first.T > tHi)
         if (!AlongIsobar<Enthalpy>(equations, p, y, rho0, T0, tLo, tHi, first)) return {Status::kNotConverged, {}};
 
     // The last bits.
@@ -767,8 +781,25 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
     if (!root.Found()) return {Status::kNotConverged, {}};
     if (at.rho != root.x) property(root.x);
 
+    // A temperature a few doubles beyond region 3's (at 623.15 K, T_B23(p),
+    // or on the saturation line, where Eq. 30's rounding errors put a few
+    // doubles next to it): the (T, p) state at the nearest one of region 3
+    // within 64 doubles. Farther: the seam.
+    const double TB23 = QuelmarH2OIF97::B23_T(p / 1000000);
+    auto inside = [&](double T) { return T > kT13 && T < TB23 && !OnSaturationLine(T, p); };
+    if (!inside(at.T)) {
+        const double away = at.T <= kT13 ? HUGE_VAL
+                            : at.T >= TB23 ? 0
+                            : side < 0 || (side == 0 && at.T < SaturationTemperature(p)) ? 0 : HUGE_VAL;
+        double T = at.T;
+        for (int k = 0; k < 64 && !inside(T); ++k) T = std::nextafter(T, away);
+        if (!inside(T)) return {Status::kSeam, {}};
+        const Result r = StateTPUnchecked(T, p);
+        if (!r.Ok()) return {Status::kSeam, {}};
+        QuelmarH2ORegion3Equation& equation = equations.At(T);
+        at = Evaluate<Enthalpy>(equation, r.state.rho);
+    }
     const double T = at.T;
-    if (!(T > kT13 && T < QuelmarH2OIF97::B23_T(p / 1000000)) || OnSaturationLine(T, p)) return {Status::kSeam, {}};
     if (!(at.pRho > 0 && at.st.cp > 0)) return {Status::kBetweenPhases, {}};
     if (NearCritical(T, p)) {
         const Isotherm shape = Shape(equations.At(T));
