@@ -168,11 +168,12 @@ Result Region3Result(const QuelmarH2ORegion3::Result& r, double p)
 }
 
 // The lever rule between the saturated liquid L and vapour V at (T, p):
-// each of v, u, h, s is x (V - L) + L; cp, cv and w those of the phase at
-// x = 0 and 1, NaN between.
+// each of v, u, h, s is x (V - L) + L, at x = 1 V's own (the rule's
+// rounding would move it); cp, cv and w those of the phase at x = 0 and 1,
+// NaN between.
 State Wet(const State& L, const State& V, double T, double p, double x)
 {
-    auto lever = [x](double l, double v) { return x * (v - l) + l; };
+    auto lever = [x](double l, double v) { return x == 1 ? v : x * (v - l) + l; };
     const State* at = x == 0 ? &L : x == 1 ? &V : nullptr;
     return {T, p, lever(L.v, V.v), lever(L.u, V.u), lever(L.h, V.h), lever(L.s, V.s),
             at ? at->cp : kNaN, at ? at->cv : kNaN, at ? at->w : kNaN, x, Region::k4, Phase::kTwoPhase};

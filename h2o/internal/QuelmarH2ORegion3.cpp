@@ -252,36 +252,27 @@ double QuelmarH2ORegion3Equation::PressureRise() const
     return 1000 * (rho_ * kR * (delta_ * phiD_ - delta_ * tau_ * phiDT_));
 }
 
-// p = rhoc R T delta^2 phi_delta as a function of delta = rho / rhoc:
-//   d2p/drho2 = R T / rhoc (2 phi_delta + 4 delta phi_deltadelta + delta^2 phi_deltadeltadelta)
-//   d3p/drho3 = R T / rhoc^2 (6 phi_deltadelta + 6 delta phi_deltadeltadelta + delta^2 phi_deltadeltadeltadelta)
-// with phi_deltadeltadelta = 2 n1 / delta^3 + sum n I (I - 1) (I - 2) delta^(I - 3) tau^J and
-// phi_deltadeltadeltadelta = -6 n1 / delta^4 + sum n I (I - 1) (I - 2) (I - 3) delta^(I - 4) tau^J.
-void QuelmarH2ORegion3Equation::Curvature(double rho, double& second, double& third) const
+// The derivatives of p = 1000 R T rho S(delta) with respect to rho, S =
+// delta phi_delta = sum C_k delta^k, from the polynomial's high parts in
+// double (the derivatives of S in delta by Horner's rule alongside S):
+//   dp/drho = 1000 R T (S + delta dS),
+//   d2p/drho2 = 1000 R T / rhoc (2 dS + delta d2S),
+//   d3p/drho3 = 1000 R T / rhoc^2 (3 d2S + delta d3S).
+void QuelmarH2ORegion3Equation::Shape(double rho, double& first, double& second, double& third)
 {
-    using ShapePowers = QuelmarH2OPowers<-4, 11>;
-    static const ShapePowers::ExponentSet set = [] {
-        ShapePowers::ExponentSet e;
-        e.Add(Table30I, -1).Add(Table30I, -2).Add(Table30I, -3).Add(Table30I, -4);
-        return e;
-    }();
-    const Region3Exponents& e = Exponents();
+    if (!polynomial_) TakePolynomial();
     const double delta = rho / kRhoStar;
-    ShapePowers d;
-    d.Fill(delta, set);
-    const double n1 = Table30N[0];
-    double f1 = n1 / delta, f2 = -n1 / d[2], f3 = 2 * n1 / d[3], f4 = -6 * n1 / d[4];
-    for (int i = 1; i < 40; ++i) {
-        const double n = Table30N[i], I = Table30I[i];
-        const int iI = e.I[i], iJ = e.J[i];
-        const double t = n * tauPow_[iJ];
-        f1 += t * I * d[iI - 1];
-        f2 += t * I * (I - 1) * d[iI - 2];
-        f3 += t * I * (I - 1) * (I - 2) * d[iI - 3];
-        f4 += t * I * (I - 1) * (I - 2) * (I - 3) * d[iI - 4];
+    double s = coefficient_[11].hi, s1 = 0, s2 = 0, s3 = 0;
+    for (int k = 10; k >= 0; --k) {
+        s3 = s3 * delta + 3 * s2;
+        s2 = s2 * delta + 2 * s1;
+        s1 = s1 * delta + s;
+        s = s * delta + coefficient_[k].hi;
     }
-    second = 1000 * (kR * T_ / kRhoStar * (2 * f1 + 4 * delta * f2 + delta * delta * f3));
-    third = 1000 * (kR * T_ / (kRhoStar * kRhoStar) * (6 * f2 + 6 * delta * f3 + delta * delta * f4));
+    const double scale = scale_.hi;
+    first = scale * (s + delta * s1);
+    second = scale / kRhoStar * (2 * s1 + delta * s2);
+    third = scale / (kRhoStar * kRhoStar) * (3 * s2 + delta * s3);
 }
 
 // g / (R T) = phi + delta phi_delta.
@@ -372,10 +363,11 @@ bool NearCritical(double T, double p) { return T > kShapeTemperatureLow && T < k
 // negative there (a loop), its two spinodals (dp/drho = 0) and the
 // pressures at them (in double-double), the greatest of the vapour branch
 // and the least of the liquid branch. Newton's method on d2p/drho2 and on
-// dp/drho, until a step no longer shrinks to half the one before (the
-// rounding errors of the derivatives, some 1e-9 Pa m3/kg, end it within
-// some 1e-8 kg/m3): these auxiliary densities only sort the roots into
-// branches, and at the spinodals the pressure is stationary.
+// dp/drho (QuelmarH2ORegion3Equation::Shape), until a step no longer
+// shrinks to half the one before (the rounding errors of the derivatives,
+// some 1e-9 Pa m3/kg, end it within some 1e-8 kg/m3): these auxiliary
+// densities only sort the roots into branches, and at the spinodals the
+// pressure is stationary.
 struct Isotherm {
     bool found;
     bool loop;
@@ -401,25 +393,20 @@ Isotherm Shape(QuelmarH2ORegion3Equation& equation)
         }
         return NAN;
     };
+    double first, second, third;
     const double rhoI = newton(kCriticalDensity, [&](double rho, double& value, double& slope) {
-        equation.Curvature(rho, value, slope);
+        equation.Shape(rho, first, value, slope);
     });
     if (!(rhoI > 0)) return shape;
-    equation.At(rhoI, QuelmarH2ORegion3Equation::kPressure);
-    const double least = equation.PressureSlope();
-    double second, third;
-    equation.Curvature(rhoI, second, third);
+    equation.Shape(rhoI, first, second, third);
     shape.found = true;
     shape.inflection = rhoI;
-    if (!(least < 0)) return shape;
-    const double half = std::sqrt(-2 * least / third); // dp/drho ~ least + third (rho - rhoI)^2 / 2
+    if (!(first < 0)) return shape;
+    const double half = std::sqrt(-2 * first / third); // dp/drho ~ first + third (rho - rhoI)^2 / 2
     double spinodal[2];
     for (int side = 0; side < 2; ++side) {
         spinodal[side] = newton(rhoI + (side == 0 ? -1.5 : 1.5) * half, [&](double rho, double& value, double& slope) {
-            equation.At(rho, QuelmarH2ORegion3Equation::kPressure);
-            value = equation.PressureSlope();
-            double third_;
-            equation.Curvature(rho, slope, third_);
+            equation.Shape(rho, value, slope, third);
         });
     }
     if (!(spinodal[0] < rhoI && rhoI < spinodal[1])) return shape.found = false, shape;

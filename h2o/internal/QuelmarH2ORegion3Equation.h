@@ -31,10 +31,11 @@ public:
     QuelmarH2ORegion3::State Properties() const; // after kAll
     double PressureRise() const;  // dp/dT at constant density, Pa/K; after kAll
 
-    // The second and third derivatives of the pressure with respect to the
-    // density at this T, at rho (Pa m6/kg2, Pa m9/kg3), for the shape of a
-    // near-critical isotherm; the last evaluation stays as it was.
-    void Curvature(double rho, double& second, double& third) const;
+    // The first three derivatives of the pressure with respect to the
+    // density at this T, at rho (Pa m3/kg, Pa m6/kg2, Pa m9/kg3), from the
+    // polynomial of PressureResidual in double, for the shape of a
+    // near-critical isotherm; the last evaluation (At) stays as it was.
+    void Shape(double rho, double& first, double& second, double& third);
 
     // Whether the last evaluation was at rho for the quantities q (or more).
     bool Holds(double rho, Quantities q) const { return rho == rho_ && quantities_ >= q && evaluated_; }

@@ -24,6 +24,7 @@
 #include "QuelmarH2ORegion3.h"
 #include "QuelmarH2ORegion3Equation.h"
 #include "QuelmarH2ORegion5.h"
+#include "ResidualStates.h"
 
 namespace {
 
@@ -364,6 +365,16 @@ TEST(IF97Critical, DensitiesAroundTheCriticalPointAreTheNearestDoubles)
         }
     }
     EXPECT_GT(states, 50);
+}
+
+// The random states whose residuals ResidualTest checks against MPFR give
+// the same results here, bit for bit: where MPFR is missing (WebAssembly),
+// this ties the run to the states checked.
+TEST(IF97Critical, ResidualStatesAreTheOnesCheckedAgainstMpfr)
+{
+    const std::uint64_t digest =
+        residual::ForEachState(residual::kStates, [](residual::Kind, double, double, const Result&) {});
+    EXPECT_EQ(residual::kDigest, digest) << std::hex << "the digest is 0x" << digest;
 }
 
 // Each boundary of the range and between the regions, by (T, p), from both
