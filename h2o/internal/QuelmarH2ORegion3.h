@@ -73,15 +73,18 @@ double Gibbs(double rho, double T);
 //
 // (T, p): the density on the branch that IF97 assigns at (T, p), from
 // SR5-05's start value of the subregion of (T, p) (Tables 2 and 10), until
-// Eq. 28's pressure lies nearest p. Where the isotherm has a loop and two
-// stable densities at p (next to the saturation line, below pc), the liquid
-// at T <= Tsat(p) of Eq. 31 and the vapour above (above pc, T3ef(p) parts
+// Eq. 28's pressure, evaluated in double-double
+// (QuelmarH2ORegion3Equation::PressureResidual), lies nearest p: the double
+// nearest the exact root. Where the isotherm has a loop and two stable
+// densities at p (next to the saturation line, below pc), the liquid at
+// T <= Tsat(p) of Eq. 31 and the vapour above (above pc, T3ef(p) parts
 // them, as SR5-05 does); where only one branch reaches p (within
-// micro-kelvins of the critical point, where Eq. 31 and Eq. 28's own
-// phase boundary part), the one root there. Next to the critical point the
-// isotherm is so flat that the rounding errors of Eq. 28's pressure (some
-// 1e-7 Pa) span many densities (up to 0.1 kg/m3 at Tc); any of them is a
-// state at (T, p), and the refinement returns one.
+// micro-kelvins of the critical point, where Eq. 31 and Eq. 28's own phase
+// boundary part), the one root there; never the unstable middle root.
+// Next to the critical point the isotherm is so flat (Eq. 28's pressure
+// changes by 1e-4 Pa over 0.2 kg/m3 at Tc) that the double evaluation's
+// rounding errors (some 1e-7 Pa there) would span many densities: the
+// double-double pressure pins the root down there too.
 //
 // (p, h) and (p, s): the density on the isobar p, with the temperature of
 // each density refined on the pressure, until h (s) lies nearest the

@@ -4,14 +4,16 @@
 #include <cmath>
 #include <initializer_list>
 
-// The one refinement of region 3: a root of an increasing function of one
-// double, from a backward-equation start value, by safeguarded Newton steps
-// inside a bracket that ends on two neighbouring doubles. It serves the
-// density at (T, p) (pressure of Eq. 28 against p), the density on an
-// isobar at (p, h) and (p, s) (h or s there against the target), the
-// temperature at which Eq. 28 gives p at one density, and the saturation
+// The one refinement of region 3 and of the IF97 API: a root of an
+// increasing function of one double, from a backward-equation start value,
+// by safeguarded Newton steps inside a bracket that ends on two
+// neighbouring doubles. It serves the density at (T, p) (pressure of Eq. 28
+// against p, where Newton's method alone does not settle), the density on
+// an isobar at (p, h) and (p, s) (h or s there against the target), the
+// temperature at which Eq. 28 gives p at one density, the saturation
 // pressure at T (the difference of the Gibbs energies of the two phases
-// against zero).
+// against zero), and the temperatures of regions 1, 2 and 5 by (p, h) and
+// (p, s) in the IF97 API.
 //
 // The rule: the search runs until the difference from the target is zero
 // or the target is bracketed by two neighbouring doubles; of those two the
