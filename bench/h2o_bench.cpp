@@ -368,8 +368,11 @@ BENCHMARK_CAPTURE(AllProperties, region2, 2, 700, 5e6);
 } // namespace
 
 // The IF97 API, per state: (T, p) in regions 1, 2, 3 and 5, and (p, h) in
-// region 3, each over a few states of the region (T varied by a few
-// microkelvin per call, so that no memo of a recent state answers).
+// regions 2 and 3, each over a few states of the region (T varied by a few
+// microkelvin per call, so that no memo of a recent state answers); and
+// region 3 next to the critical point, where (T, p) takes the shape of the
+// isotherm (0.02 K below Tc, 16 kPa below pc: both phases' branches reach
+// p) and (p, h) lies 1 kPa above pc.
 template <class F>
 void StatePerCall(benchmark::State& state, F f)
 {
@@ -384,8 +387,20 @@ void IF97Region2TP(benchmark::State& s) { StatePerCall(s, [](double d) { return 
 void IF97Region3TP(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromTP(650 + d, 25e6).state.h; }); }
 void IF97Region3PH(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromPH(25e6, 1.9e6 + 1e3 * d).state.T; }); }
 void IF97Region5TP(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromTP(1500 + d, 10e6).state.h; }); }
+void IF97Region2PH(benchmark::State& s) { StatePerCall(s, [](double d) { return if97::FromPH(10e6, 3e6 + 1e3 * d).state.T; }); }
+void IF97Region3TPNearCritical(benchmark::State& s)
+{
+    StatePerCall(s, [](double d) { return if97::FromTP(647.076 + d, 22.048e6).state.h; });
+}
+void IF97Region3PHNearCritical(benchmark::State& s)
+{
+    StatePerCall(s, [](double d) { return if97::FromPH(22.065e6, 2.0875e6 + 1e3 * d).state.T; });
+}
 BENCHMARK(IF97Region1TP);
 BENCHMARK(IF97Region2TP);
 BENCHMARK(IF97Region3TP);
 BENCHMARK(IF97Region3PH);
 BENCHMARK(IF97Region5TP);
+BENCHMARK(IF97Region2PH);
+BENCHMARK(IF97Region3TPNearCritical);
+BENCHMARK(IF97Region3PHNearCritical);

@@ -13,6 +13,7 @@
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OProperties.h"
 #include "QuelmarH2ORegion3.h"
+#include "QuelmarH2ORegion3Refinement.h"
 #include "QuelmarH2ORegion5.h"
 
 namespace if97 {
@@ -28,7 +29,6 @@ const double kPHigh = 100e6;     // Pa: upper end of regions 1 to 3
 const double kP5High = 50e6;     // Pa: upper end of region 5
 const double kTc = QuelmarH2ORegion3::kCriticalTemperature;
 const double kPc = QuelmarH2ORegion3::kCriticalPressure;
-const double kTolerance = 1e-6;  // J/kg, J/(kg K): a refined state far off its target is refused
 
 const State kNoState = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, Region::kNone, Phase::kNone};
 
@@ -39,17 +39,98 @@ double Tsat(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); } // Eq. 31,
 double PsatLow() { return Psat(kTLow); }                               // 611.212677 Pa
 double Psat623() { return Psat(kT13); }                                // 16.529 MPa
 
-// The phase of a single-phase state.
+// The phase of a single-phase state, by one rule: supercritical where T >=
+// Tc and p >= pc; below pc liquid on the low-temperature side of the
+// saturation line (region 1; region 3 below Tsat(p) of Eq. 31) and vapour
+// on the other (regions 2 and 5; region 3 above Tsat(p)); at pc and above,
+// liquid below Tc. (Region 2 at p >= pc lies above T_B23(p) > Tc.)
 Phase PhaseOf(double T, double p, Region region)
 {
-    if (T > kTc && p > kPc) return Phase::kSupercritical;
+    if (T >= kTc && p >= kPc) return Phase::kSupercritical;
+    if (p >= kPc) return Phase::kLiquid;
     switch (region) {
     case Region::k1: return Phase::kLiquid;
-    case Region::k3:
-        if (p >= kPc) return Phase::kLiquid;
-        if (T >= kTc) return Phase::kVapour;
-        return T <= Tsat(p) ? Phase::kLiquid : Phase::kVapour;
+    case Region::k3: return T < Tsat(p) ? Phase::kLiquid : Phase::kVapour;
     default: return Phase::kVapour;
+    }
+}
+
+// Every field a state reports is a finite double: T, p, v, u, h and s
+// always, cp, cv and w except for wet steam (0 < x < 1). A state whose
+// fields overflow (v and s of steam at pressures below some 1e-300 Pa) is
+// out of range.
+bool AllFinite(const State& st)
+{
+    for (double f : {st.T, st.p, st.v, st.u, st.h, st.s})
+        if (!std::isfinite(f)) return false;
+    if (st.region == Region::k4 && !std::isfinite(st.x)) return false;
+    if (st.region == Region::k4 && st.x != 0 && st.x != 1) return true;
+    return std::isfinite(st.cp) && std::isfinite(st.cv) && std::isfinite(st.w);
+}
+
+Result Checked(const Result& r)
+{
+    if (r.status == Status::kOk && !AllFinite(r.state)) return {Status::kOutOfRange, kNoState};
+    return r;
+}
+
+// The region of (T, p), or the status of its refusal: the one selection of
+// FromTP, which the states by (p, h) and (p, s) follow too (their
+// temperature lies where FromTP gives their region). On the saturation
+// line (OnSaturationLine: p = psat(T) of Eq. 30 or T = Tsat(p) of Eq. 31)
+// kWrongSide, on either side of 623.15 K.
+struct Selection {
+    Status status;
+    Region region;
+};
+
+Selection SelectTP(double T, double p)
+{
+    if (std::isnan(T) || std::isnan(p)) return {Status::kNotANumber, Region::kNone};
+    if (!(T >= kTLow && T <= kT5High && p > 0)) return {Status::kOutOfRange, Region::kNone};
+    if (T > kTHigh) {
+        if (p > kP5High) return {Status::kOutOfRange, Region::kNone};
+        return {Status::kOk, Region::k5};
+    }
+    if (p > kPHigh) return {Status::kOutOfRange, Region::kNone};
+    if (QuelmarH2ORegion3::OnSaturationLine(T, p)) return {Status::kWrongSide, Region::kNone};
+    if (T <= kT13) return {Status::kOk, p > Psat(T) ? Region::k1 : Region::k2};
+    if (p <= Psat623() || T >= QuelmarH2OIF97::B23_T(p / 1000000)) return {Status::kOk, Region::k2};
+    return {Status::kOk, Region::k3};
+}
+
+bool InRegion(double T, double p, Region region)
+{
+    const Selection s = SelectTP(T, p);
+    return s.status == Status::kOk && s.region == region;
+}
+
+// The temperatures of region 1, 2 or 5 at p, from FromTP's selection: the
+// closed interval [lo, hi] of doubles it gives the region (next to the
+// saturation line, the last doubles off it). False where the region has
+// none at p.
+bool Temperatures(Region region, double p, double& lo, double& hi)
+{
+    auto step = [&](double& T, double toward) {
+        for (int k = 0; k < 64 && !InRegion(T, p, region); ++k) T = std::nextafter(T, toward);
+        return InRegion(T, p, region);
+    };
+    switch (region) {
+    case Region::k1:
+        lo = kTLow;
+        hi = p > Psat623() ? kT13 : std::nextafter(Tsat(p), 0);
+        if (hi > kT13) hi = kT13;
+        return step(hi, 0) && lo <= hi;
+    case Region::k2:
+        hi = kTHigh;
+        if (p < PsatLow()) lo = kTLow;
+        else if (p <= Psat623()) lo = std::nextafter(Tsat(p), kTHigh);
+        else lo = QuelmarH2OIF97::B23_T(p / 1000000);
+        return step(lo, kTHigh) && lo <= hi;
+    case Region::k5:
+        lo = std::nextafter(kTHigh, kT5High), hi = kT5High;
+        return p <= kP5High;
+    default: return false;
     }
 }
 
@@ -58,8 +139,9 @@ State FromProperties(const QuelmarH2OProperties& q, Region region)
     return {q.T, q.p, q.v, q.u, q.h, q.s, q.cp, q.cv, q.w, kNaN, region, PhaseOf(q.T, q.p, region)};
 }
 
-// Region 3's state at the requested pressure p (Eq. 28 reproduces p to the
-// refinement's tolerance).
+// Region 3's state at the requested pressure p (Eq. 28's pressure at the
+// state's density and temperature lies within a few units in the last
+// place of p: the refinements' rule).
 State FromRegion3(const QuelmarH2ORegion3::State& q, double p)
 {
     return {q.T, p, q.v, q.u, q.h, q.s, q.cp, q.cv, q.w, kNaN, Region::k3, PhaseOf(q.T, p, Region::k3)};
@@ -74,6 +156,8 @@ Status FromRegion3Status(QuelmarH2ORegion3::Status status)
     case QuelmarH2ORegion3::Status::kTwoPhase: return Status::kWrongSide;
     case QuelmarH2ORegion3::Status::kNearCritical: return Status::kWrongSide;
     case QuelmarH2ORegion3::Status::kNotConverged: return Status::kNotConverged;
+    case QuelmarH2ORegion3::Status::kSeam: return Status::kWrongSide;
+    case QuelmarH2ORegion3::Status::kBetweenPhases: return Status::kBetweenPhases;
     }
     return Status::kNotConverged;
 }
@@ -85,11 +169,12 @@ Result Region3Result(const QuelmarH2ORegion3::Result& r, double p)
 }
 
 // The lever rule between the saturated liquid L and vapour V at (T, p):
-// each of v, u, h, s is x (V - L) + L; cp, cv and w those of the phase at
-// x = 0 and 1, NaN between.
+// each of v, u, h, s is x (V - L) + L, at x = 1 V's own (the rule's
+// rounding would move it); cp, cv and w those of the phase at x = 0 and 1,
+// NaN between.
 State Wet(const State& L, const State& V, double T, double p, double x)
 {
-    auto lever = [x](double l, double v) { return x * (v - l) + l; };
+    auto lever = [x](double l, double v) { return x == 1 ? v : x * (v - l) + l; };
     const State* at = x == 0 ? &L : x == 1 ? &V : nullptr;
     return {T, p, lever(L.v, V.v), lever(L.u, V.u), lever(L.h, V.h), lever(L.s, V.s),
             at ? at->cp : kNaN, at ? at->cv : kNaN, at ? at->w : kNaN, x, Region::k4, Phase::kTwoPhase};
@@ -123,65 +208,106 @@ Result Saturated(double T, double p, double x, bool region3)
 // as a parameter.
 struct Enthalpy {
     template <class S> static double Of(const S& state) { return state.h; }
-    static double Refine(QuelmarH2OFluidRegion1& r, double y, double p) { return r.T_HP(y, p); }
-    static double Refine(QuelmarH2OFluidRegion2& r, double y, double p) { return r.T_HP(y, p); }
+    static double Slope(const QuelmarH2OProperties& q) { return q.cp; }
+    static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_HP(y, p); }
+    static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_HP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_HP(y, p); }
     static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePH(p, y); }
     static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PH(p, y); }
 };
 struct Entropy {
     template <class S> static double Of(const S& state) { return state.s; }
-    static double Refine(QuelmarH2OFluidRegion1& r, double y, double p) { return r.T_SP(y, p); }
-    static double Refine(QuelmarH2OFluidRegion2& r, double y, double p) { return r.T_SP(y, p); }
+    static double Slope(const QuelmarH2OProperties& q) { return q.cp / q.T; }
+    static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_SP(y, p); }
+    static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_SP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_SP(y, p); }
     static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePS(p, y); }
     static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PS(p, y); }
 };
 
-// Region 1 or 2 by the refinement of its class; a temperature whose state
-// misses the target (the search gave up) is refused.
-template <class Property, class Equation>
-Result ByRefinement(int region, double p, double y)
+// The temperature at which the forward equation of region 1, 2 or 5 gives
+// y at p, refined to the last bit from T0 within [lo, hi] (the rule of
+// QuelmarH2ORegion3Refinement.h: no neighbouring temperature's y lies
+// nearer y), and the state there. The property rises with T (its slope is
+// cp, or cp / T for the entropy). Next to the saturation line the rounding
+// errors of Eq. 30 (up to some 1e-13 relative: psat(T) is not monotonic
+// over the last few doubles of T) leave doubles of the other region, or on
+// the line, among the region's: a result there moves to the nearest
+// temperature of the region towards its interior, and the neighbours
+// compared are those of the region. A target beyond the region's values
+// at the ends of [lo, hi] by less than 64 steps of a double (where Eq. 30's
+// rounding ends the region a few doubles short of the saturation line)
+// gets the end's state; farther, it lies in a seam between two equations
+// (next to psat(623.15 K), where Eq. 31 gives 623.15000000000157 K):
+// kWrongSide.
+template <class Property>
+Result Refined(Region region, double p, double y, double T0, double lo, double hi)
 {
-    Equation equation;
-    const double T = Property::Refine(equation, y, p);
-    const QuelmarH2OProperties q = QuelmarH2OPropertiesTP(region, T, p);
-    if (!(std::fabs(Property::Of(q) - y) <= kTolerance)) return Refuse(Status::kNotConverged);
-    return {Status::kOk, FromProperties(q, region == 1 ? Region::k1 : Region::k2)};
+    const int number = static_cast<int>(region);
+    auto miss = [&](double T) -> QuelmarH2ORegion3Refinement::Sample {
+        const QuelmarH2OProperties q = QuelmarH2OPropertiesTP(number, T, p);
+        return {Property::Of(q) - y, Property::Slope(q)};
+    };
+    const QuelmarH2ORegion3Refinement::Root root =
+        QuelmarH2ORegion3Refinement::Solve(miss, T0, 1e-9 * T0, 0.25 * (hi - lo), lo, hi);
+    double T = root.x;
+    if (!root.Found()) {
+        if (root.outcome != QuelmarH2ORegion3Refinement::Outcome::kNotBracketed) return Refuse(Status::kNotConverged);
+        // Beyond the region's values: within 64 steps of a double of its
+        // last state, that state (the nearest double the region has);
+        // farther, the seam.
+        const double dLo = miss(lo).difference, dHi = miss(hi).difference;
+        if (dLo <= 0 && dHi >= 0) return Refuse(Status::kNotConverged);
+        const double end = dLo > 0 ? lo : hi;
+        const QuelmarH2ORegion3Refinement::Sample atEnd = miss(end);
+        const double step = atEnd.slope * (std::nextafter(end, HUGE_VAL) - end);
+        if (!(std::fabs(atEnd.difference) <= 64 * step)) return Refuse(Status::kWrongSide);
+        T = end;
+    }
+    if (!InRegion(T, p, region)) {
+        const double inward = T - lo < hi - T ? hi : lo;
+        for (int k = 0; k < 64 && !InRegion(T, p, region); ++k) T = std::nextafter(T, inward);
+        if (!InRegion(T, p, region)) return Refuse(Status::kNotConverged);
+        double d = std::fabs(miss(T).difference);
+        for (bool moved = true; moved && d != 0;) {
+            moved = false;
+            for (const double next : {std::nextafter(T, lo), std::nextafter(T, hi)}) {
+                if (next < lo || next > hi || !InRegion(next, p, region)) continue;
+                const double dNext = std::fabs(miss(next).difference);
+                if (dNext < d) {
+                    T = next, d = dNext, moved = true;
+                    break;
+                }
+            }
+        }
+    }
+    return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(number, T, p), region)};
+}
+
+// Region 1 or 2: the refinement from the temperature of the region's
+// backward equation (Eqs. 11 and 13, 22 to 27), within some 25 mK of the
+// solution, within the region's temperatures at p.
+template <class Property, class Equation>
+Result ByRefinement(Region region, double p, double y)
+{
+    double lo, hi;
+    if (!Temperatures(region, p, lo, hi)) return Refuse(Status::kNotConverged);
+    const double T0 = Property::Backward(Equation(), y, p);
+    return Refined<Property>(region, p, y, std::isfinite(T0) ? T0 : 0.5 * (lo + hi), lo, hi);
 }
 
 // Below the triple point's pressure region 2 reaches to 0 Pa, far beyond
 // the range where its backward equations start the refinement within 5 K:
-// there the temperature is bisected on the forward equation between
-// 273.15 K and 1073.15 K, until the property lies within 1e-9 of its
-// target or the bracket is two neighbouring doubles (then the nearer end,
-// the lower on a tie), as the refinement of regions 1 and 2 ends.
+// there the refinement starts from the linear interpolation between
+// 273.15 K and 1073.15 K.
 template <class Property>
 Result LowPressure(double p, double y)
 {
     auto miss = [&](double T) { return Property::Of(QuelmarH2OPropertiesTP(2, T, p)) - y; };
-    double lo = kTLow, hi = kTHigh, dLo = miss(lo), dHi = miss(hi);
+    const double dLo = miss(kTLow), dHi = miss(kTHigh);
     if (!(dLo <= 0 && dHi >= 0)) return Refuse(Status::kOutOfRange);
-    double T = std::fabs(dLo) <= std::fabs(dHi) ? lo : hi;
-    if (!(std::fabs(dLo) < 1e-9 || std::fabs(dHi) < 1e-9)) {
-        for (;;) {
-            const double mid = 0.5 * (lo + hi);
-            if (mid <= lo || mid >= hi) {
-                T = std::fabs(dLo) <= std::fabs(dHi) ? lo : hi;
-                break;
-            }
-            const double d = miss(mid);
-            if (std::fabs(d) < 1e-9) {
-                T = mid;
-                break;
-            }
-            if (d < 0)
-                lo = mid, dLo = d;
-            else
-                hi = mid, dHi = d;
-        }
-    }
-    return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
+    const double T0 = dHi > dLo ? kTLow + -dLo / (dHi - dLo) * (kTHigh - kTLow) : kTLow;
+    return Refined<Property>(Region::k2, p, y, T0, kTLow, kTHigh);
 }
 
 // Wet steam at p with y between the saturated phases' values.
@@ -197,16 +323,28 @@ Result WetByProperty(double p, double y, bool region3)
 }
 
 // Above region 2's value at 1073.15 K: region 5, up to its value at
-// 2273.15 K and 50 MPa; between region 2's and region 5's values at
-// 1073.15 K (where the two equations differ) no equation has the state.
+// 2273.15 K and 50 MPa; between region 2's value at 1073.15 K and region
+// 5's just above it (where the two equations differ) no equation has the
+// state.
 template <class Property>
 Result HighTemperature(double p, double y)
 {
     if (p > kP5High) return Refuse(Status::kOutOfRange);
+    double lo, hi;
+    Temperatures(Region::k5, p, lo, hi);
+    if (y < Property::Of(QuelmarH2ORegion5::Evaluate(lo, p))) return Refuse(Status::kWrongSide);
     const QuelmarH2ORegion5::Result r = Property::Region5(p, y);
-    if (r.ok) return {Status::kOk, FromProperties(r.state, Region::k5)};
-    if (y < Property::Of(QuelmarH2ORegion5::Evaluate(kTHigh, p))) return Refuse(Status::kWrongSide);
-    return Refuse(Status::kOutOfRange);
+    if (!r.ok) return Refuse(Status::kOutOfRange);
+    return Refined<Property>(Region::k5, p, y, r.state.T, lo, hi);
+}
+
+// Region 3's state by (p, y), its temperature checked against FromTP's
+// selection (the refinement keeps it in region 3 and off the saturation
+// line).
+Result Region3ByProperty(const QuelmarH2ORegion3::Result& r, double p)
+{
+    if (r.Ok() && !InRegion(r.state.T, p, Region::k3)) return Refuse(Status::kWrongSide);
+    return Region3Result(r, p);
 }
 
 template <class Property>
@@ -218,13 +356,13 @@ Result ByProperty(double p, double y)
     if (y > yHigh2) return HighTemperature<Property>(p, y);
     if (p < PsatLow()) return LowPressure<Property>(p, y); // only steam: region 2 from 273.15 K
     switch (Property::Index(y, p)) {
-    case 1: return ByRefinement<Property, QuelmarH2OFluidRegion1>(1, p, y);
-    case 2: return ByRefinement<Property, QuelmarH2OFluidRegion2>(2, p, y);
+    case 1: return ByRefinement<Property, QuelmarH2OFluidRegion1>(Region::k1, p, y);
+    case 2: return ByRefinement<Property, QuelmarH2OFluidRegion2>(Region::k2, p, y);
     case 4: return WetByProperty<Property>(p, y, false);
     case 3: {
         const QuelmarH2ORegion3::Result r = Property::Region3(p, y);
         if (r.status == QuelmarH2ORegion3::Status::kTwoPhase) return WetByProperty<Property>(p, y, true);
-        return Region3Result(r, p);
+        return Region3ByProperty(r, p);
     }
     default: return Refuse(Status::kOutOfRange);
     }
@@ -234,34 +372,27 @@ Result ByProperty(double p, double y)
 
 Result FromTP(double T, double p)
 {
-    if (std::isnan(T) || std::isnan(p)) return Refuse(Status::kNotANumber);
-    if (!(T >= kTLow && T <= kT5High && p > 0)) return Refuse(Status::kOutOfRange);
-    if (T > kTHigh) {
-        if (p > kP5High) return Refuse(Status::kOutOfRange);
-        return {Status::kOk, FromProperties(QuelmarH2ORegion5::Evaluate(T, p), Region::k5)};
+    const Selection s = SelectTP(T, p);
+    if (s.status != Status::kOk) return Refuse(s.status);
+    switch (s.region) {
+    case Region::k5: return Checked({Status::kOk, FromProperties(QuelmarH2ORegion5::Evaluate(T, p), Region::k5)});
+    case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::StateTPUnchecked(T, p), p));
+    default: {
+        const int region = s.region == Region::k1 ? 1 : 2;
+        return Checked({Status::kOk, FromProperties(QuelmarH2OPropertiesTP(region, T, p), s.region)});
     }
-    if (p > kPHigh) return Refuse(Status::kOutOfRange);
-    if (T <= kT13) {
-        const double ps = Psat(T);
-        if (p == ps) return Refuse(Status::kWrongSide);
-        const int region = p > ps ? 1 : 2;
-        return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(region, T, p), region == 1 ? Region::k1 : Region::k2)};
     }
-    if (p <= Psat623() || T >= QuelmarH2OIF97::B23_T(p / 1000000))
-        return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
-    if (p < kPc && T == Tsat(p)) return Refuse(Status::kWrongSide);
-    return Region3Result(QuelmarH2ORegion3::StateTP(T, p), p);
 }
 
-Result FromPH(double p, double h) { return ByProperty<Enthalpy>(p, h); }
-Result FromPS(double p, double s) { return ByProperty<Entropy>(p, s); }
+Result FromPH(double p, double h) { return Checked(ByProperty<Enthalpy>(p, h)); }
+Result FromPS(double p, double s) { return Checked(ByProperty<Entropy>(p, s)); }
 
 Result SaturatedFromT(double T, double x)
 {
     if (std::isnan(T) || std::isnan(x)) return Refuse(Status::kNotANumber);
     if (!(T >= kTLow && T <= kTc)) return Refuse(Status::kOutOfRange);
     if (!(x >= 0 && x <= 1)) return Refuse(Status::kWrongSide);
-    return Saturated(T, Psat(T), x, T > kT13);
+    return Checked(Saturated(T, Psat(T), x, T > kT13));
 }
 
 Result SaturatedFromP(double p, double x)
@@ -269,7 +400,7 @@ Result SaturatedFromP(double p, double x)
     if (std::isnan(p) || std::isnan(x)) return Refuse(Status::kNotANumber);
     if (!(p >= PsatLow() && p <= kPc)) return Refuse(Status::kOutOfRange);
     if (!(x >= 0 && x <= 1)) return Refuse(Status::kWrongSide);
-    return Saturated(Tsat(p), p, x, p > Psat623());
+    return Checked(Saturated(Tsat(p), p, x, p > Psat623()));
 }
 
 Value SaturationPressure(double T)
@@ -319,6 +450,7 @@ const char* Name(Status status)
     case Status::kWrongSide: return "on the wrong side of a boundary";
     case Status::kNotANumber: return "not a number";
     case Status::kNotConverged: return "not converged";
+    case Status::kBetweenPhases: return "between the phases of region 3's equation next to the critical point";
     }
     return "unknown";
 }

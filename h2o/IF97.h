@@ -11,16 +11,36 @@
 // says why there is no state, or Status::kOk and the State. Nothing is
 // clamped or extrapolated: an input outside the range, on the wrong side of
 // a boundary or NaN gets its status, and the state's fields are then NaN.
+// A state with Status::kOk has every field finite (cp, cv and w are NaN for
+// wet steam alone), lies within the range, and carries the region and the
+// phase that FromTP gives at its (T, p). Pressures so low that a state's v
+// or s would overflow the doubles (below some 1e-300 Pa) are out of range.
 //
 // SI units everywhere: T in K, p in Pa, v in m3/kg, u and h in J/kg, s, cp
 // and cv in J/(kg K), w in m/s, the quality x as a mass fraction (0 to 1).
 //
 // Every power, root, logarithm and exponential is the correctly rounded one
 // and the library is built without contraction into fused multiply-adds:
-// the results are the same doubles on every machine. States by (p, h) and
-// (p, s) are refined on the forward equations until they reproduce h (s) to
-// within 1e-9 J/kg (J/(kg K)), or to the nearer of two neighbouring
-// temperatures where 1e-9 is finer than the property's spacing.
+// the results are the same doubles on every machine. Every state that a
+// refinement finds ends on the last bit: the result is the double among
+// itself and its neighbours whose forward value, as the library evaluates
+// it, lies nearest the given value; no tolerance stops a search earlier.
+//   - Region 3 by (T, p) (and the saturated states above 623.15 K): the
+//     density whose pressure of Eq. 28, evaluated in double-double, lies
+//     nearest p: the double nearest the exact solution of Eq. 28 (with the
+//     library's coefficients), whose pressure lies within 1e-15 of p
+//     (relative).
+//   - Regions 1, 2 and 5 by (p, h) and (p, s): the temperature whose h (s)
+//     lies nearest the target among the temperatures of that region at p.
+//   - Region 3 by (p, h) and (p, s): the pair (density, temperature) on Eq.
+//     28, the temperature the one whose pressure at that density lies
+//     nearest p, the density the one whose h (s) there lies nearest the
+//     target. Near the critical point, where the pressure hardly depends on
+//     the density, this reproduces h (s) to its last bits, as no (T, p)
+//     state could; its density may therefore differ from FromTP's at the
+//     same temperature (both lie within the rounding of the pressure).
+// The residuals then lie at the rounding errors of the forward equations'
+// double evaluation (docs/library.md has the measured bounds).
 //
 // Thread-safe: the functions keep no shared state.
 
@@ -31,9 +51,13 @@ namespace if97 {
 // line (wet steam and the saturated states), 5 high-temperature steam.
 enum class Region { kNone, k1, k2, k3, k4, k5 };
 
-// The phase of a state. Supercritical: T > 647.096 K and p > 22.064 MPa;
-// two-phase: a state on the saturation line, given by its quality (the
-// saturated liquid and vapour, x = 0 and 1, included).
+// The phase of a state, by one rule: supercritical where T >= 647.096 K
+// (Tc) and p >= 22.064 MPa (pc); elsewhere liquid or vapour by the side of
+// the saturation line: below pc liquid on its low-temperature side (region
+// 1, whose p exceeds psat(T) of Eq. 30; region 3 below Tsat(p) of Eq. 31),
+// vapour on the other (regions 2 and 5; region 3 above Tsat(p)); at pc and
+// above, liquid below Tc. Two-phase: a state on the saturation line, given
+// by its quality (the saturated liquid and vapour, x = 0 and 1, included).
 enum class Phase { kNone, kLiquid, kVapour, kSupercritical, kTwoPhase };
 
 // Why a function gives no state.
@@ -43,9 +67,17 @@ enum class Status {
                     // point on the saturation line
     kWrongSide,     // on the wrong side of a boundary: (T, p) on the saturation
                     // line (liquid or vapour?), a quality outside 0 to 1, (p, h)
-                    // or (p, s) in the seam between two regions' equations
+                    // or (p, s) in the seam between two regions' equations (at
+                    // 1073.15 K, 623.15 K and T_B23(p), where they differ by up
+                    // to some 100 J/kg)
     kNotANumber,    // an input is NaN
     kNotConverged,  // the refinement found no state (not expected inside the range)
+    kBetweenPhases, // (p, h) or (p, s) that only a mechanically unstable state of
+                    // region 3's equation has, or one of its branch that IF97 does
+                    // not choose at its (T, p): a band of h and s at each pressure
+                    // from some 9 Pa below pc to 0.23 mPa above it (Eq. 28's own
+                    // critical pressure), where Eq. 31's saturation line and Eq.
+                    // 28's own phase boundary part
 };
 
 // A state of water or steam; the fields are NaN when there is none.
@@ -80,13 +112,22 @@ struct Value {
 };
 
 // The state at temperature T (K) and pressure p (Pa), regions 1, 2, 3 and
-// 5. A (T, p) on the saturation line (Eq. 30 below 623.15 K, Eq. 31 above)
-// is kWrongSide: give the quality with SaturatedFromT or SaturatedFromP.
+// 5. A (T, p) on the saturation line is kWrongSide: p = psat(T) by Eq. 30 or
+// T = Tsat(p) by Eq. 31 (the two agree to some parts in 1e13, not to the
+// bit; either puts (T, p) on the line), so that FromTP(T, psat(T)) and
+// FromTP(Tsat(p), p) give the same answer. Give the quality instead:
+// SaturatedFromT or SaturatedFromP. In region 3, where next to the
+// saturation line (up to 0.23 mPa above pc, within nanokelvins of Tc) Eq.
+// 28 can have two stable densities, the state is the liquid at T <= Tsat(p)
+// and the vapour above (above pc: T3ef(p) of the backward equations parts
+// them), or the one root where only one is.
 Result FromTP(double T, double p);
 
 // The state at pressure p (Pa) with specific enthalpy h (J/kg) or specific
 // entropy s (J/(kg K)), regions 1 to 5 (wet steam included: then the
-// quality x is set and T is the saturation temperature at p).
+// quality x is set and T is the saturation temperature at p). The region
+// is the one IF97's boundaries in (p, h) and (p, s) give; the state's
+// temperature lies where FromTP gives that region.
 Result FromPH(double p, double h);
 Result FromPS(double p, double s);
 
@@ -106,7 +147,8 @@ Value SaturationTemperature(double p);
 // Names for messages: "1" to "5" ("none"), "liquid", "vapour",
 // "supercritical", "two-phase" ("none"), and the statuses' "ok", "out of
 // range of IF97", "on the wrong side of a boundary", "not a number", "not
-// converged".
+// converged", "between the phases of region 3's equation next to the
+// critical point".
 const char* Name(Region region);
 const char* Name(Phase phase);
 const char* Name(Status status);

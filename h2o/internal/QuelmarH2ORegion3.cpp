@@ -104,7 +104,6 @@ void QuelmarH2ORegion3Equation::At(double rho, Quantities q)
     deltaPow_.Fill(delta_, q == kPressure ? e.deltaPressure : e.deltaAll);
     const double n1 = Table30N[0];
     phiD_ = n1 / delta_;
-    phiDError_ = std::fabs(phiD_) * 40;
     phiDD_ = -n1 / deltaPow_[2];
     phi_ = q == kPressure ? 0 : n1 * QuelmarH2OMath::Log(delta_);
     phiT_ = phiTT_ = phiDT_ = 0;
@@ -113,7 +112,6 @@ void QuelmarH2ORegion3Equation::At(double rho, Quantities q)
         const int iI = e.I[i], iJ = e.J[i];
         const double termD = n * I * deltaPow_[iI - 1] * tauPow_[iJ];
         phiD_ += termD;
-        phiDError_ += std::fabs(termD) * (45 - i);
         phiDD_ += n * I * (I - 1) * deltaPow_[iI - 2] * tauPow_[iJ];
         if (q == kPressure) continue;
         phi_ += n * deltaPow_[iI] * tauPow_[iJ];
@@ -136,19 +134,146 @@ double QuelmarH2ORegion3Equation::PressureSlope() const
     return 1000 * (kR * T_ * (2 * delta_ * phiD_ + delta_ * delta_ * phiDD_));
 }
 
-// A first-order bound on the rounding error of Pressure() as a function of
-// rho at this T (the powers of tau are fixed): the term of row i of
-// phi_delta (i = 2 to 40) has five roundings (three products, two correctly
-// rounded powers) and passes through 41 - i additions, n1 / delta one
-// rounding and 39 additions (phiDError_ counts them, in units of u, weighted
-// by the terms' magnitudes); delta = rho / 322 carries one rounding, which
-// moves p by at most u |rho dp/drho| + u p; the products forming p add five.
-// The factor 1.01 covers the neglected higher orders.
-double QuelmarH2ORegion3Equation::PressureError() const
+namespace {
+using QuelmarH2OMathDetail::DD;
+
+// x + y in double-double with one error-free sum of the high parts (the
+// error is some u^2 (|x| + |y|): the sums here cancel by at most some
+// 1e3).
+inline DD QuickAdd(const DD& x, const DD& y)
 {
-    const double u = DBL_EPSILON / 2;
-    const double p = std::fabs(Pressure());
-    return 1.01 * (1000 * (rho_ * kR * T_ * delta_) * (u * phiDError_) + u * std::fabs(rho_ * PressureSlope()) + 6 * u * p);
+    const DD s = QuelmarH2OMathDetail::TwoSum(x.hi, y.hi);
+    return QuelmarH2OMathDetail::FastTwoSum(s.hi, s.lo + (x.lo + y.lo));
+}
+
+// x y for a double y whose Dekker split is given.
+inline DD MulSplit(const QuelmarH2OMathDetail::SplitDD& x, double y, double yh, double yl)
+{
+    const double p = x.v.hi * y;
+    const double e = ((x.h * yh - p) + x.h * yl + x.l * yh) + x.l * yl;
+    return QuelmarH2OMathDetail::FastTwoSum(p, e + x.v.lo * y);
+}
+
+// The rows of Table 30 with I >= 1, for the polynomial in delta: n with
+// its Dekker split, I and J.
+struct PolynomialRows {
+    int count = 0;
+    double n[40], nh[40], nl[40];
+    int I[40], J[40];
+    PolynomialRows()
+    {
+        for (int i = 1; i < 40; ++i) {
+            if (Table30I[i] == 0) continue;
+            n[count] = Table30N[i];
+            QuelmarH2OMathDetail::Split(n[count], nh[count], nl[count]);
+            I[count] = static_cast<int>(Table30I[i]);
+            J[count] = static_cast<int>(Table30J[i]);
+            ++count;
+        }
+    }
+};
+} // namespace
+
+// The coefficients of Eq. 28's delta phi_delta as a polynomial in delta at
+// this temperature, in double-double: tau = 647.096 / T, the powers of tau
+// that Table 30 has for I >= 1 (1, 2, 3, 4, 6, 7, 15, 16, 17, 22 and 26)
+// by products, C_k = k sum over the rows with I = k of n tau^J.
+void QuelmarH2ORegion3Equation::TakePolynomial()
+{
+    using namespace QuelmarH2OMathDetail;
+    static const PolynomialRows rows;
+    const double tauHi = kTStar / T_;
+    const DD back = TwoProd(tauHi, T_);
+    const DD tau = FastTwoSum(tauHi, ((kTStar - back.hi) - back.lo) / T_);
+    DD t[27];
+    t[1] = tau;
+    t[2] = Mul(tau, tau);
+    t[3] = Mul(t[2], tau);
+    t[4] = Mul(t[2], t[2]);
+    t[6] = Mul(t[4], t[2]);
+    t[7] = Mul(t[6], tau);
+    t[8] = Mul(t[4], t[4]);
+    t[15] = Mul(t[8], t[7]);
+    t[16] = Mul(t[8], t[8]);
+    t[17] = Mul(t[16], tau);
+    t[22] = Mul(t[16], t[6]);
+    t[26] = Mul(t[22], t[4]);
+    SplitDD split[27];
+    for (int j : {1, 2, 3, 4, 6, 7, 15, 16, 17, 22, 26}) split[j] = SplitDD(t[j]);
+    DD sums[12] = {};
+    for (int r = 0; r < rows.count; ++r) {
+        const int J = rows.J[r];
+        const DD term = J == 0 ? DD{rows.n[r], 0} : MulSplit(split[J], rows.n[r], rows.nh[r], rows.nl[r]);
+        sums[rows.I[r]] = QuickAdd(sums[rows.I[r]], term);
+    }
+    coefficient_[0] = {Table30N[0], 0};
+    for (int k = 1; k <= 11; ++k) coefficient_[k] = Mul(sums[k], static_cast<double>(k));
+    scale_ = Mul(TwoProd(kR, T_), 1000.0);
+    polynomial_ = true;
+}
+
+// delta = rho / 322 in double-double.
+QuelmarH2OMathDetail::DD QuelmarH2ORegion3Equation::Delta(double rho) const
+{
+    using namespace QuelmarH2OMathDetail;
+    const double hi = rho / kRhoStar;
+    const DD back = TwoProd(hi, kRhoStar);
+    return FastTwoSum(hi, ((rho - back.hi) - back.lo) / kRhoStar);
+}
+
+double QuelmarH2ORegion3Equation::PressureResidual(double rho, double target)
+{
+    using namespace QuelmarH2OMathDetail;
+    if (!polynomial_) TakePolynomial();
+    const DD delta = Delta(rho);
+    DD sum = coefficient_[11];
+    for (int k = 10; k >= 0; --k) sum = QuickAdd(Mul(sum, delta), coefficient_[k]);
+    const DD p = Mul(Mul(scale_, rho), sum);
+    const DD r = Add(p, DD{-target, 0});
+    return r.hi + r.lo;
+}
+
+// dp/drho = 1000 R T (S + delta S') with S = delta phi_delta and S' its
+// derivative in delta, from the polynomial's high parts.
+QuelmarH2ORegion3Refinement::Sample QuelmarH2ORegion3Equation::PressureSample(double rho, double target)
+{
+    const double residual = PressureResidual(rho, target);
+    const double delta = rho / kRhoStar;
+    double sum = coefficient_[11].hi, slope = 0;
+    for (int k = 10; k >= 0; --k) {
+        slope = slope * delta + sum;
+        sum = sum * delta + coefficient_[k].hi;
+    }
+    return {residual, scale_.hi * (sum + delta * slope)};
+}
+
+// (dp/dT) at constant density = rho R (delta phi_delta - delta tau phi_deltatau).
+double QuelmarH2ORegion3Equation::PressureRise() const
+{
+    return 1000 * (rho_ * kR * (delta_ * phiD_ - delta_ * tau_ * phiDT_));
+}
+
+// The derivatives of p = 1000 R T rho S(delta) with respect to rho, S =
+// delta phi_delta = sum C_k delta^k, from the polynomial's high parts in
+// double (the derivatives of S in delta by Horner's rule alongside S):
+//   dp/drho = 1000 R T (S + delta dS),
+//   d2p/drho2 = 1000 R T / rhoc (2 dS + delta d2S),
+//   d3p/drho3 = 1000 R T / rhoc^2 (3 d2S + delta d3S).
+void QuelmarH2ORegion3Equation::Shape(double rho, double& first, double& second, double& third)
+{
+    if (!polynomial_) TakePolynomial();
+    const double delta = rho / kRhoStar;
+    double s = coefficient_[11].hi, s1 = 0, s2 = 0, s3 = 0;
+    for (int k = 10; k >= 0; --k) {
+        s3 = s3 * delta + 3 * s2;
+        s2 = s2 * delta + 2 * s1;
+        s1 = s1 * delta + s;
+        s = s * delta + coefficient_[k].hi;
+    }
+    const double scale = scale_.hi;
+    first = scale * (s + delta * s1);
+    second = scale / kRhoStar * (2 * s1 + delta * s2);
+    third = scale / (kRhoStar * kRhoStar) * (3 * s2 + delta * s3);
 }
 
 // g / (R T) = phi + delta phi_delta.
@@ -210,31 +335,179 @@ double Gibbs(double rho, double T)
     equation.At(rho, QuelmarH2ORegion3Equation::kGibbs);
     return equation.Gibbs();
 }
-
 namespace {
-const double kTolerance = 1e-9; // SI units: Pa, J/kg, J/(kg K)
 const double kT13 = 623.15;     // K
 const double kPHigh = 100.0;    // MPa
 
 double SaturationTemperature(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); }
+double SaturationPressure(double T) { return QuelmarH2OFluidRegion4().P_TX(T, 0); }
 
-// The density at (T, p) on the branch of the start value rho0 (the SR5-05
-// volume of subregion r): the refinement of the pressure of Eq. 28.
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Where an isotherm of Eq. 28 can have two stable densities at one pressure
+// close enough together that SR5-05's start value may lie on the other
+// branch: between 646 K and Eq. 28's own critical temperature, below its
+// own critical pressure. (Eq. 28 has its critical point, dp/drho =
+// d2p/drho2 = 0, at 647.096000001 K, 322.00000001 kg/m3 and
+// 22.0640000002 MPa, found in 50-digit arithmetic; the limits here keep a
+// margin above it. Below 646 K the saturated densities lie more than 70
+// kg/m3 from the inflection of the isotherm, far beyond the error of the
+// start values.)
+const double kShapeTemperatureLow = 646;        // K
+const double kShapeTemperatureHigh = 647.0961;  // K
+const double kShapePressureHigh = 22064000.01;  // Pa
+
+bool NearCritical(double T, double p) { return T > kShapeTemperatureLow && T < kShapeTemperatureHigh && p < kShapePressureHigh; }
+
+// The shape of the isotherm of the equation's temperature: its inflection
+// (least dp/drho) next to the critical density, and where dp/drho is
+// negative there (a loop), its two spinodals (dp/drho = 0) and the
+// pressures at them (in double-double), the greatest of the vapour branch
+// and the least of the liquid branch. Newton's method on d2p/drho2 and on
+// dp/drho (QuelmarH2ORegion3Equation::Shape), until a step no longer
+// shrinks to half the one before (the rounding errors of the derivatives,
+// some 1e-9 Pa m3/kg, end it within some 1e-8 kg/m3): these auxiliary
+// densities only sort the roots into branches, and at the spinodals the
+// pressure is stationary.
+struct Isotherm {
+    bool found;
+    bool loop;
+    double inflection;
+    double vapourSpinodal, liquidSpinodal;
+    double pMax, pMin;
+};
+
+Isotherm Shape(QuelmarH2ORegion3Equation& equation)
+{
+    Isotherm shape{false, false, kCriticalDensity, NAN, NAN, NAN, NAN};
+    // Newton's method on f from x until its steps stop halving.
+    auto newton = [](double x, auto&& f) -> double {
+        double last = HUGE_VAL;
+        for (int k = 0; k < 60; ++k) {
+            double value, slope;
+            f(x, value, slope);
+            const double step = value / slope;
+            if (!std::isfinite(step)) return NAN;
+            if (!(std::fabs(step) < 0.5 * last)) return x;
+            x -= step;
+            last = std::fabs(step);
+        }
+        return NAN;
+    };
+    double first, second, third;
+    const double rhoI = newton(kCriticalDensity, [&](double rho, double& value, double& slope) {
+        equation.Shape(rho, first, value, slope);
+    });
+    if (!(rhoI > 0)) return shape;
+    equation.Shape(rhoI, first, second, third);
+    shape.found = true;
+    shape.inflection = rhoI;
+    if (!(first < 0)) return shape;
+    const double half = std::sqrt(-2 * first / third); // dp/drho ~ first + third (rho - rhoI)^2 / 2
+    double spinodal[2];
+    for (int side = 0; side < 2; ++side) {
+        spinodal[side] = newton(rhoI + (side == 0 ? -1.5 : 1.5) * half, [&](double rho, double& value, double& slope) {
+            equation.Shape(rho, value, slope, third);
+        });
+    }
+    if (!(spinodal[0] < rhoI && rhoI < spinodal[1])) return shape.found = false, shape;
+    shape.loop = true;
+    shape.vapourSpinodal = spinodal[0];
+    shape.liquidSpinodal = spinodal[1];
+    shape.pMax = equation.PressureResidual(spinodal[0], 0);
+    shape.pMin = equation.PressureResidual(spinodal[1], 0);
+    return shape;
+}
+
+// The density at (T, p) from rho0 within [lo, hi], on the branch of rho0:
+// the refinement of Eq. 28's pressure in double-double
+// (PressureResidual), which ends on the double nearest the exact root.
 //
-// A point reached by a step shorter than 1e-6 of the density is likely the
-// result: it is evaluated for every quantity at once (the same pressure,
-// bit for bit, as the pressure alone), which saves the final evaluation.
+// Newton's method first, each step at most 1 % of the density: once a step
+// is at most four doubles long, the pressure's residual r at its start x
+// and the slope there give the residual at each double c next to the
+// step's end as r + slope (c - x) (the second-order term, below 1e-20 Pa
+// over so few doubles, cannot reorder them), and the double with the
+// least is the result (the lower on a tie). Where Newton's method does not
+// settle that way (a slope that is not positive, a step beyond the limits
+// or too long), the bracketing refinement of QuelmarH2ORegion3Refinement.h
+// takes over from rho0, with the same rule at its end.
+Root DensityFrom(QuelmarH2ORegion3Equation& equation, double p, double rho0, double lo, double hi)
+{
+    using QuelmarH2ORegion3Refinement::Outcome;
+    auto pressure = [&](double rho) { return equation.PressureSample(rho, p); };
+    double x = rho0;
+    for (int evaluations = 1; evaluations <= 20 && lo <= x && x <= hi; ++evaluations) {
+        const QuelmarH2ORegion3Refinement::Sample s = pressure(x);
+        if (s.difference == 0) return {x, Outcome::kExact, s, evaluations};
+        if (!(s.slope > 0) || !std::isfinite(s.difference)) break;
+        const double next = x - s.difference / s.slope;
+        if (!(std::fabs(next - x) <= 1e-2 * x)) break;
+        const double ulp = std::nextafter(x, HUGE_VAL) - x;
+        if (std::fabs(next - x) <= 4 * ulp) {
+            double best = next, bestMiss = HUGE_VAL;
+            for (const double c : {std::nextafter(next, 0), next, std::nextafter(next, HUGE_VAL)}) {
+                const double miss = std::fabs(s.difference + s.slope * (c - x));
+                if (miss < bestMiss) best = c, bestMiss = miss;
+            }
+            if (best < lo || best > hi) break;
+            return {best, Outcome::kNearestDouble, {s.difference + s.slope * (best - x), s.slope}, evaluations};
+        }
+        x = next;
+    }
+    return QuelmarH2ORegion3Refinement::Solve(pressure, rho0, 1e-4 * rho0, 1e-2 * rho0, lo, hi);
+}
+
 Root DensityFrom(QuelmarH2ORegion3Equation& equation, double T, double p, Subregion r)
 {
     const double rho0 = 1 / QuelmarH2ORegion3Backward::VolumeTP(r, T, p);
-    double last = rho0;
-    auto pressure = [&](double rho) {
-        const bool likelyLast = std::fabs(rho - last) < 1e-6 * rho;
-        last = rho;
-        return equation.PressureSample(rho, p, likelyLast ? QuelmarH2ORegion3Equation::kAll
-                                                          : QuelmarH2ORegion3Equation::kPressure);
-    };
-    return QuelmarH2ORegion3Refinement::Solve(pressure, rho0, 1e-4 * rho0, 1e-2 * rho0, 0.5 * rho0, 2 * rho0, kTolerance);
+    return DensityFrom(equation, p, rho0, 0.5 * rho0, 2 * rho0);
+}
+
+bool Stable(const Root& root) { return root.Found() && root.at.slope > 0; }
+
+// A density at (T, p) and whether it is the only root there (no other
+// branch reaches p, as far as the shape of the isotherm tells).
+struct Density {
+    Root root;
+    bool only;
+};
+
+// The root on the branch IF97 assigns, by the shape of the isotherm: where
+// it has a loop and p lies between the pressures of its spinodals, the
+// liquid (above the liquid spinodal) or the vapour (below the vapour
+// spinodal) as asked; where the branch asked does not reach p, the one
+// root there is. `found` is a root already found (from SR5-05's start
+// value), kept when it lies on that branch.
+Density OnAssignedBranch(QuelmarH2ORegion3Equation& equation, double p, bool liquid, const Root& found)
+{
+    const Isotherm shape = Shape(equation);
+    if (!shape.found) return {found, false};
+    const double rhoI = shape.inflection;
+    if (!shape.loop) {
+        if (Stable(found)) return {found, true};
+        return {DensityFrom(equation, p, rhoI, 0.25 * rhoI, 3 * rhoI), true};
+    }
+    const bool hasLiquid = p > shape.pMin, hasVapour = p < shape.pMax;
+    const bool wantLiquid = liquid ? hasLiquid : !hasVapour;
+    const bool only = !(hasLiquid && hasVapour);
+    if (Stable(found) && (wantLiquid ? found.x > shape.liquidSpinodal : found.x < shape.vapourSpinodal))
+        return {found, only};
+    if (wantLiquid) {
+        const double s = shape.liquidSpinodal;
+        return {DensityFrom(equation, p, s + (s - rhoI), s, 2 * s), only};
+    }
+    const double s = shape.vapourSpinodal;
+    return {DensityFrom(equation, p, s - (rhoI - s), 0.5 * s, s), only};
+}
+
+// The density at (T, p) on the branch IF97 assigns (liquid or vapour next
+// to the saturation line), from SR5-05's start value of subregion r.
+Density DensityTP(QuelmarH2ORegion3Equation& equation, double T, double p, Subregion r, bool liquid)
+{
+    const Root root = DensityFrom(equation, T, p, r);
+    if (Stable(root) && !NearCritical(T, p)) return {root, false};
+    return OnAssignedBranch(equation, p, liquid, root);
 }
 
 Result StateAt(QuelmarH2ORegion3Equation& equation, const Root& root)
@@ -245,25 +518,27 @@ Result StateAt(QuelmarH2ORegion3Equation& equation, const Root& root)
     if (!equation.Holds(root.x, QuelmarH2ORegion3Equation::kAll)) equation.At(root.x, QuelmarH2ORegion3Equation::kAll);
     return {Status::kOk, equation.Properties()};
 }
-
-bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 } // namespace
 
-// SR5-05's subregion (Tables 2 and 10) gives the start value and with it
-// the branch. Within a few microkelvin of the critical temperature Eq. 30
-// can lie outside the pressures of Eq. 28's two branches at T (its loop);
-// there the one density at (T, p) is found from the other side's start.
+bool OnSaturationLine(double T, double p)
+{
+    if (T >= 273.15 && T <= kCriticalTemperature && p == SaturationPressure(T)) return true;
+    return p >= SaturationPressure(273.15) && p <= kCriticalPressure && T == SaturationTemperature(p);
+}
+
+bool LiquidSideTP(double T, double p)
+{
+    if (p <= kCriticalPressure) return T <= SaturationTemperature(p);
+    return T <= QuelmarH2ORegion3Backward::BoundaryT(QuelmarH2ORegion3Backward::kEF, p);
+}
+
+// SR5-05's subregion (Tables 2 and 10) gives the start value; its side of
+// the saturation line (or of T3ef above pc) the branch.
 Result StateTPUnchecked(double T, double p)
 {
     if (!Finite(T, p)) return {Status::kNotFinite, {}};
     QuelmarH2ORegion3Equation equation(T);
-    Root root = DensityFrom(equation, T, p, QuelmarH2ORegion3Backward::SubregionTP(T, p));
-    if (!root.Found() && root.outcome != QuelmarH2ORegion3Refinement::Outcome::kNotFinite && p < kCriticalPressure) {
-        const bool liquid = T <= SaturationTemperature(p);
-        root = DensityFrom(equation, T, p, liquid ? QuelmarH2ORegion3Backward::VapourSubregionTP(T, p)
-                                                  : QuelmarH2ORegion3Backward::LiquidSubregionTP(T, p));
-    }
-    return StateAt(equation, root);
+    return StateAt(equation, DensityTP(equation, T, p, QuelmarH2ORegion3Backward::SubregionTP(T, p), LiquidSideTP(T, p)).root);
 }
 
 Result StateTP(double T, double p)
@@ -275,30 +550,263 @@ Result StateTP(double T, double p)
 }
 
 namespace {
-// The temperature at (p, y), y the enthalpy or the entropy: SR3-03's
-// temperature refined on the (T, p) states, whose slope in T is cp (cp / T
-// for the entropy). The last few states evaluated are kept: the result is
-// one of them.
+// Eq. 28 at (rho, T) for every quantity, and the partial derivatives of
+// the pressure and of y (the enthalpy or the entropy) there:
+//   (dh/drho)_T = ((dp/drho)_T - T (dp/dT)_rho / rho) / rho, (dh/dT)_rho = cv + (dp/dT)_rho / rho,
+//   (ds/drho)_T = -(dp/dT)_rho / rho^2,                      (ds/dT)_rho = cv / T.
+struct Point {
+    double rho, T;
+    State st;
+    double pRho, pT, yRho, yT;
+};
+
 template <bool Enthalpy>
-Result StateByProperty(double p, double y, double T0)
+Point Evaluate(QuelmarH2ORegion3Equation& equation, double rho)
 {
-    struct Evaluated {
-        double T;
-        Result result;
-    } recent[8];
-    int count = 0;
-    auto property = [&](double T) -> QuelmarH2ORegion3Refinement::Sample {
-        const Result r = StateTPUnchecked(T, p);
-        recent[count++ % 8] = {T, r};
-        if (!r.Ok()) return {NAN, NAN};
-        return Enthalpy ? QuelmarH2ORegion3Refinement::Sample{r.state.h - y, r.state.cp}
-                        : QuelmarH2ORegion3Refinement::Sample{r.state.s - y, r.state.cp / T};
+    equation.At(rho, QuelmarH2ORegion3Equation::kAll);
+    Point pt;
+    pt.rho = rho;
+    pt.T = equation.Temperature();
+    pt.st = equation.Properties();
+    pt.pRho = equation.PressureSlope();
+    pt.pT = equation.PressureRise();
+    if (Enthalpy) {
+        pt.yRho = (pt.pRho - pt.T * pt.pT / rho) / rho;
+        pt.yT = pt.st.cv + pt.pT / rho;
+    } else {
+        pt.yRho = -pt.pT / (rho * rho);
+        pt.yT = pt.st.cv / pt.T;
+    }
+    return pt;
+}
+
+template <bool Enthalpy>
+double Y(const State& st) { return Enthalpy ? st.h : st.s; }
+
+// The equations of the last few temperatures evaluated (their powers of
+// tau and their double-double polynomials are kept).
+class Equations {
+public:
+    QuelmarH2ORegion3Equation& At(double T)
+    {
+        for (int i = 0; i < kKept; ++i)
+            if (used_[i] && T_[i] == T) return equation_[i];
+        const int i = next_++ % kKept;
+        used_[i] = true;
+        T_[i] = T;
+        equation_[i] = QuelmarH2ORegion3Equation(T);
+        return equation_[i];
+    }
+
+private:
+    static const int kKept = 3;
+    QuelmarH2ORegion3Equation equation_[kKept] = {QuelmarH2ORegion3Equation(kT13), QuelmarH2ORegion3Equation(kT13),
+                                                  QuelmarH2ORegion3Equation(kT13)};
+    double T_[kKept] = {};
+    bool used_[kKept] = {};
+    int next_ = 0;
+};
+
+// The first stage: Newton's method on the pair (rho, T) for p(rho, T) = p
+// and y(rho, T) = y in double arithmetic, each step halved while it does not
+// lower |p - p*| / p* + |y - y*| / |y*|, until a step lowers it no more.
+// Well conditioned at the critical point too: there p hardly depends on
+// rho but strongly on T, and y strongly on rho.
+template <bool Enthalpy>
+bool Approach(Equations& equations, double p, double y, Point& pt)
+{
+    auto merit = [&](const Point& q) { return std::fabs(q.st.p - p) / p + std::fabs(Y<Enthalpy>(q.st) - y) / std::fabs(y); };
+    double m = merit(pt);
+    for (int iteration = 0; iteration < 60; ++iteration) {
+        const double f1 = pt.st.p - p, f2 = Y<Enthalpy>(pt.st) - y;
+        const double det = pt.pRho * pt.yT - pt.pT * pt.yRho;
+        const double dRho = (-pt.yT * f1 + pt.pT * f2) / det, dT = (pt.yRho * f1 - pt.pRho * f2) / det;
+        if (!std::isfinite(dRho) || !std::isfinite(dT)) return false;
+        const bool small = std::fabs(dRho) <= 1e-12 * pt.rho && std::fabs(dT) <= 1e-12 * pt.T;
+        bool better = false;
+        for (double lambda = 1; lambda >= 1.0 / 1024; lambda /= 2) {
+            const double rho = pt.rho + lambda * dRho, T = pt.T + lambda * dT;
+            if (!(rho > 0 && T > 0)) continue;
+            const Point q = Evaluate<Enthalpy>(equations.At(T), rho);
+            const double mq = merit(q);
+            if (mq < m) {
+                pt = q, m = mq, better = true;
+                break;
+            }
+            if (small) break;
+        }
+        if (!better) return m < 1e-9;
+    }
+    return false;
+}
+
+// The fallback of the first stage: the density on the isobar by the
+// bracketing refinement, with the temperature of each density refined on
+// the pressure (along an isobar y falls as rho rises, through the loop of
+// a near-critical isotherm too, where cp and dp/drho are both negative:
+// one root).
+template <bool Enthalpy>
+bool AlongIsobar(Equations& equations, double p, double y, double rho0, double T0, double tLo, double tHi, Point& pt)
+{
+    double lastRho = rho0, lastT = T0, lastDTdRho = 0;
+    bool found = false;
+    auto property = [&](double rho) -> QuelmarH2ORegion3Refinement::Sample {
+        double guess = lastT + lastDTdRho * (rho - lastRho);
+        guess = guess < tLo ? tLo : guess > tHi ? tHi : guess;
+        Point at{};
+        auto pressure = [&](double T) -> QuelmarH2ORegion3Refinement::Sample {
+            at = Evaluate<Enthalpy>(equations.At(T), rho);
+            return {at.st.p - p, at.pT};
+        };
+        const Root root = QuelmarH2ORegion3Refinement::Solve(pressure, guess, 1e-6, 1.0, tLo, tHi);
+        double T = root.x;
+        if (!root.Found()) { // beyond a limit (next to the saturation line): the limit
+            if (pressure(tLo).difference >= 0)
+                T = tLo;
+            else if (pressure(tHi).difference <= 0)
+                T = tHi;
+            else
+                return {NAN, NAN};
+        }
+        if (at.T != T) pressure(T);
+        lastRho = rho, lastT = at.T, lastDTdRho = -at.pRho / at.pT;
+        pt = at, found = true;
+        // y falls with rho: the difference y* - y rises, at the rate -(dy/drho) along the isobar.
+        return {y - Y<Enthalpy>(at.st), -(at.yRho + at.yT * lastDTdRho)};
     };
-    const Root root = QuelmarH2ORegion3Refinement::Solve(property, T0, 0.01, 1.0, T0 - 25, T0 + 25, kTolerance);
+    const Root root = QuelmarH2ORegion3Refinement::Solve(property, rho0, 1e-4 * rho0, 1e-2 * rho0, 0.5 * rho0, 2 * rho0);
+    if (!root.Found()) return false;
+    if (pt.rho != root.x) property(root.x);
+    return found;
+}
+
+// The limits of the temperature of a state of region 3 on one side of the
+// saturation line at p (-1 liquid, +1 vapour; 0: none): the last
+// temperatures next to the line that are not on it (OnSaturationLine).
+// Elsewhere the limits are wider than region 3: a state beyond 623.15 K or
+// T_B23(p) is refused afterwards.
+void TemperatureLimits(double p, int side, double& lo, double& hi)
+{
+    lo = 500, hi = 1000;
+    if (side == 0) return;
+    const double toward = side < 0 ? 0 : HUGE_VAL;
+    double T = std::nextafter(SaturationTemperature(p), toward);
+    while (OnSaturationLine(T, p)) T = std::nextafter(T, toward);
+    (side < 0 ? hi : lo) = T;
+}
+
+// The state at (p, y), y the enthalpy or the entropy, on the side `side`
+// of the saturation line (-1 liquid, +1 vapour, 0 at pc and above), from
+// SR3-03's (rho0, T0).
+//
+// The state is a pair of doubles (rho, T) on Eq. 28: T the double whose
+// pressure at rho lies nearest p (Eq. 28's pressure in double-double, the
+// refinements' PressureResidual: within far less than a unit in the last
+// place of the exact pressure), and rho the double whose y (the double
+// evaluation of Eq. 28 that the state reports) at its T lies nearest y
+// among its neighbours. First stage: Newton's method on the pair in double
+// arithmetic (Approach; AlongIsobar where it fails). Last bits: the
+// double-double pressure at the first stage's temperature T1 and its
+// first-order change in T (the second-order term, some 1e-16 Pa over the
+// hundreds of doubles the first stage can miss by, stays far below the
+// spacing of the pressures) give each density's temperature; the density
+// is then refined on y by the rule of QuelmarH2ORegion3Refinement.h.
+//
+// Unlike the (T, p) refinement, this is well conditioned at the critical
+// point, where the pressure hardly depends on the density and h and s
+// strongly do: the state reproduces h (s) to its evaluation's rounding
+// errors and p as a (T, p) state does, but its density need not be the
+// double that StateTP returns at its temperature.
+//
+// The state is then checked against IF97's logic for (T, p): its
+// temperature must lie in region 3 (above 623.15 K, below T_B23(p); else
+// the target lies in the seam between Eq. 28 and region 1's or 2's
+// equation: kSeam), it must be mechanically stable (dp/drho > 0, hence
+// cp > 0), and it must be the root that IF97 assigns at its (T, p)
+// (kBetweenPhases otherwise: next to the critical point, where Eq. 31's
+// saturation line and Eq. 28's own phase boundary part, the h and s of a
+// band at each pressure belong only to unstable states or to the branch
+// that IF97 does not choose).
+template <bool Enthalpy>
+Result StateByProperty(double p, double y, double rho0, double T0, int side)
+{
+    double tLo, tHi;
+    TemperatureLimits(p, side, tLo, tHi);
+    Equations equations;
+    T0 = T0 < tLo ? tLo : T0 > tHi ? tHi : T0;
+    Point first = Evaluate<Enthalpy>(equations.At(T0), rho0);
+    // A first stage that ends a few doubles beyond a limit next to the
+    // saturation line (a target within the spacing of the doubles of the
+    // saturated state's) goes on from the limit.
+    const bool approached = Approach<Enthalpy>(equations, p, y, first);
+    if (approached && (first.T < tLo || first.T > tHi) && std::fabs(first.T - (first.T < tLo ? tLo : tHi)) <= 1e-9)
+        first = Evaluate<Enthalpy>(equations.At(first.T < tLo ? tLo : tHi), first.rho);
+    if (!approached || first.T < tLo || first.T > tHi)
+        if (!AlongIsobar<Enthalpy>(equations, p, y, rho0, T0, tLo, tHi, first)) return {Status::kNotConverged, {}};
+
+    // The last bits.
+    const double T1 = first.T, pT1 = first.pT;
+    QuelmarH2ORegion3Equation base = equations.At(T1);
+    auto temperature = [&](double rho) {
+        const double r = base.PressureResidual(rho, p);
+        const double guess = T1 - r / pT1;
+        double best = guess < tLo ? tLo : guess > tHi ? tHi : guess, bestMiss = HUGE_VAL;
+        for (const double T : {std::nextafter(best, 0), best, std::nextafter(best, HUGE_VAL)}) {
+            if (T < tLo || T > tHi) continue;
+            const double miss = std::fabs(r + pT1 * (T - T1));
+            if (miss < bestMiss) best = T, bestMiss = miss;
+        }
+        return best;
+    };
+    Point at = first;
+    auto property = [&](double rho) -> QuelmarH2ORegion3Refinement::Sample {
+        at = Evaluate<Enthalpy>(equations.At(temperature(rho)), rho);
+        return {y - Y<Enthalpy>(at.st), -(at.yRho - at.yT * at.pRho / at.pT)};
+    };
+    const double rho1 = first.rho;
+    const Root root = QuelmarH2ORegion3Refinement::Solve(property, rho1, 1e-9 * rho1, 1e-6 * rho1, rho1 * (1 - 1e-4),
+                                                         rho1 * (1 + 1e-4));
     if (!root.Found()) return {Status::kNotConverged, {}};
-    for (int i = 0; i < 8 && i < count; ++i)
-        if (recent[i].T == root.x) return recent[i].result;
-    return StateTPUnchecked(root.x, p);
+    if (at.rho != root.x) property(root.x);
+
+    // A temperature a few doubles beyond region 3's (at 623.15 K, T_B23(p),
+    // or on the saturation line, where Eq. 30's rounding errors put a few
+    // doubles next to it): the (T, p) state at the nearest one of region 3
+    // within 64 doubles. Farther: the seam.
+    const double TB23 = QuelmarH2OIF97::B23_T(p / 1000000);
+    auto inside = [&](double T) { return T > kT13 && T < TB23 && !OnSaturationLine(T, p); };
+    if (!inside(at.T)) {
+        const double away = at.T <= kT13 ? HUGE_VAL
+                            : at.T >= TB23 ? 0
+                            : side < 0 || (side == 0 && at.T < SaturationTemperature(p)) ? 0 : HUGE_VAL;
+        double T = at.T;
+        for (int k = 0; k < 64 && !inside(T); ++k) T = std::nextafter(T, away);
+        if (!inside(T)) return {Status::kSeam, {}};
+        const Result r = StateTPUnchecked(T, p);
+        if (!r.Ok()) return {Status::kSeam, {}};
+        QuelmarH2ORegion3Equation& equation = equations.At(T);
+        at = Evaluate<Enthalpy>(equation, r.state.rho);
+    }
+    const double T = at.T;
+    if (!(at.pRho > 0 && at.st.cp > 0)) return {Status::kBetweenPhases, {}};
+    if (NearCritical(T, p)) {
+        const Isotherm shape = Shape(equations.At(T));
+        const bool liquidSide = LiquidSideTP(T, p);
+        if (shape.found && shape.loop && (at.rho > shape.inflection) != liquidSide &&
+            (liquidSide ? p > shape.pMin : p < shape.pMax))
+            return {Status::kBetweenPhases, {}};
+    }
+    return {Status::kOk, at.st};
+}
+
+// The side of the saturation line of a (p, y) in region 3 below pc: the
+// liquid below the saturated liquid's y, the vapour above the vapour's.
+template <bool Enthalpy>
+int SideByProperty(double p, double y)
+{
+    if (!(p < kCriticalPressure)) return 0;
+    const Boundary b = SaturationBoundaryP(p);
+    return y < (Enthalpy ? b.liquid.h : b.liquid.s) ? -1 : 1;
 }
 } // namespace
 
@@ -309,7 +817,9 @@ Result StatePH(double p, double h)
     if (place == Place::kTwoPhase) return {Status::kTwoPhase, {}};
     if (place != Place::kInside) return {Status::kOutside, {}};
     using namespace QuelmarH2ORegion3Backward;
-    return StateByProperty<true>(p, h, IsSubregion3a_PH(p, h) ? T3a_PH(p, h) : T3b_PH(p, h));
+    const bool a = IsSubregion3a_PH(p, h);
+    return StateByProperty<true>(p, h, 1 / (a ? V3a_PH(p, h) : V3b_PH(p, h)), a ? T3a_PH(p, h) : T3b_PH(p, h),
+                                 SideByProperty<true>(p, h));
 }
 
 Result StatePS(double p, double s)
@@ -319,7 +829,9 @@ Result StatePS(double p, double s)
     if (place == Place::kTwoPhase) return {Status::kTwoPhase, {}};
     if (place != Place::kInside) return {Status::kOutside, {}};
     using namespace QuelmarH2ORegion3Backward;
-    return StateByProperty<false>(p, s, IsSubregion3a_S(s) ? T3a_PS(p, s) : T3b_PS(p, s));
+    const bool a = IsSubregion3a_S(s);
+    return StateByProperty<false>(p, s, 1 / (a ? V3a_PS(p, s) : V3b_PS(p, s)), a ? T3a_PS(p, s) : T3b_PS(p, s),
+                                  SideByProperty<false>(p, s));
 }
 
 // Liquid and vapour at (Tsat(p), p), each on its branch; where one branch
@@ -335,8 +847,12 @@ Boundary SaturationBoundaryTP(double T, double p)
 {
     if (!Finite(T, p)) return {Status::kNotFinite, {}, {}};
     QuelmarH2ORegion3Equation equation(T);
-    const Result liquid = StateAt(equation, DensityFrom(equation, T, p, QuelmarH2ORegion3Backward::LiquidSubregionTP(T, p)));
-    const Result vapour = StateAt(equation, DensityFrom(equation, T, p, QuelmarH2ORegion3Backward::VapourSubregionTP(T, p)));
+    const Density liquidRoot = DensityTP(equation, T, p, QuelmarH2ORegion3Backward::LiquidSubregionTP(T, p), true);
+    const Result liquid = StateAt(equation, liquidRoot.root);
+    // One root at (T, p): the vapour is the liquid's state, bit for bit.
+    if (liquid.Ok() && liquidRoot.only) return {Status::kOk, liquid.state, liquid.state};
+    const Result vapour =
+        StateAt(equation, DensityTP(equation, T, p, QuelmarH2ORegion3Backward::VapourSubregionTP(T, p), false).root);
     if (liquid.Ok() && vapour.Ok()) return {Status::kOk, liquid.state, vapour.state};
     if (liquid.Ok()) return {Status::kOk, liquid.state, liquid.state};
     if (vapour.Ok()) return {Status::kOk, vapour.state, vapour.state};

@@ -17,8 +17,8 @@
 namespace QuelmarH2ORegion3 {
 
 // A state of region 3: every field from one evaluation of Eq. 28 at
-// (rho, T) (p too: the pressure of Eq. 28 there, within the refinement's
-// tolerance of a requested one).
+// (rho, T) (p too: the pressure of Eq. 28 there, the nearest to a
+// requested one that the refinement finds).
 struct State {
     double T, rho, p, v, u, h, s, cp, cv, w;
 };
@@ -31,6 +31,10 @@ enum class Status {
     kTwoPhase,      // (p, h) or (p, s) between the saturated liquid and vapour
     kNearCritical,  // saturation closer to the critical temperature than double precision resolves
     kNotConverged,  // the refinement found no solution on the branch of its start value
+    kSeam,          // (p, h), (p, s): Eq. 28 reaches the value only beyond region 3's temperatures
+                    // (623.15 K, T_B23(p)), where region 1's or 2's equation gives other values
+    kBetweenPhases, // (p, h), (p, s): next to the critical point, only a state that IF97 does not
+                    // choose at its (T, p) has the value (StatePH)
 };
 
 struct Result {
@@ -65,15 +69,36 @@ double Pressure(double rho, double T);
 double PressureSlope(double rho, double T);
 double Gibbs(double rho, double T);
 
-// States of region 3 by input pair. (T, p): the density of SR5-05's
-// subregion equation refined until Eq. 28 gives p to within the bound on
-// the rounding error of its computed pressure (some 1e-13 relative; 1e-9 Pa
-// is finer than the doubles there), or the nearer of two neighbouring
-// densities (QuelmarH2ORegion3Refinement.h). (p, h) and (p, s): the
-// temperature of SR3-03's equation refined until the (T, p) state gives h
-// (s) to within 1e-9 J/kg (J/(kg K)), or the nearest of two neighbouring
-// temperatures; the state is then the (T, p) state at that temperature, bit
-// for bit.
+// States of region 3 by input pair, each refined to the last bit (the rule
+// of QuelmarH2ORegion3Refinement.h: no neighbouring double comes nearer).
+//
+// (T, p): the density on the branch that IF97 assigns at (T, p), from
+// SR5-05's start value of the subregion of (T, p) (Tables 2 and 10), until
+// Eq. 28's pressure, evaluated in double-double
+// (QuelmarH2ORegion3Equation::PressureResidual), lies nearest p: the double
+// nearest the exact root. Where the isotherm has a loop and two stable
+// densities at p (next to the saturation line, below pc), the liquid at
+// T <= Tsat(p) of Eq. 31 and the vapour above (above pc, T3ef(p) parts
+// them, as SR5-05 does); where only one branch reaches p (within
+// micro-kelvins of the critical point, where Eq. 31 and Eq. 28's own phase
+// boundary part), the one root there; never the unstable middle root.
+// Next to the critical point the isotherm is so flat (Eq. 28's pressure
+// changes by 1e-4 Pa over 0.2 kg/m3 at Tc) that the double evaluation's
+// rounding errors (some 1e-7 Pa there) would span many densities: the
+// double-double pressure pins the root down there too.
+//
+// (p, h) and (p, s): the density on the isobar p, with the temperature of
+// each density refined on the pressure, until h (s) lies nearest the
+// target, from SR3-03's start values (StateByProperty in the source has
+// the rule). This is well conditioned at the critical point too, where the
+// (T, p) refinement is not: the state reproduces h (s) to the last bits
+// and p as a (T, p) state does, but its density need not be the double
+// that StateTP returns at its temperature (either lies within the rounding
+// errors of the other's pressure). Refused: kSeam where the solution's
+// temperature leaves region 3 (the equations of regions 1, 3 and 2 differ
+// by tens of J/kg at 623.15 K and at T_B23), kBetweenPhases where the only
+// state with the value is mechanically unstable or not the branch IF97
+// assigns at its (T, p).
 Result StateTP(double T, double p);
 Result StatePH(double p, double h);
 Result StatePS(double p, double s);
@@ -82,15 +107,26 @@ Result StatePS(double p, double s);
 // next to region 3 (refinement steps, the region boundaries).
 Result StateTPUnchecked(double T, double p);
 
+// Whether (T, p) lies on the saturation line as the IF97 API draws it:
+// p = psat(T) by Eq. 30 (273.15 K to Tc) or T = Tsat(p) by Eq. 31
+// (psat(273.15 K) to pc). The two equations agree to some parts in 1e13
+// but not to the last bit; either puts a (T, p) on the line.
+bool OnSaturationLine(double T, double p);
+
+// Whether IF97 assigns the liquid branch of Eq. 28 at (T, p) where the
+// isotherm has two: T <= Tsat(p) of Eq. 31 for p <= pc, T <= T3ef(p) of
+// SR5-05 above (the subregions' choice).
+bool LiquidSideTP(double T, double p);
+
 // Membership in region 3.
 Place WhereTP(double T, double p);
 Place WherePH(double p, double h);
 Place WherePS(double p, double s);
 
 // The saturated liquid and vapour of Eq. 28 at T, 623.15 K <= T <= Tc: the
-// pressure at which the two phases have equal Gibbs energy (to 1e-9 J/kg,
-// or the nearest of two neighbouring pressures), each phase's density at
-// that pressure refined on its branch. At Tc both are the critical state
+// pressure at which the two phases' Gibbs energies lie nearest equal (to
+// the last bit), each phase's density at that pressure refined on its
+// branch. At Tc both are the critical state
 // (rhoc, Tc; Eq. 28 gives 22.06399999995 MPa there). Between
 // kNearCriticalTemperature and Tc the two phases differ by less than 1.9
 // kg/m3 and the isotherm is so flat that the rounding errors of Eq. 28 move
@@ -106,8 +142,10 @@ Saturation SaturationT(double T);
 
 // The states on the region-3 side of region 4 (Eq. 31) at a pressure p of
 // region 3 below pc: liquid and vapour of Eq. 28 at (Tsat(p), p) on their
-// branches. They bound region 3 in (p, h) and (p, s) (WherePH, WherePS), as
-// the saturated states of regions 1 and 2 do below 623.15 K.
+// branches (as StateTP finds them; where one branch does not reach p, both
+// are the one state there, bit for bit). They bound region 3 in (p, h) and
+// (p, s) (WherePH, WherePS), as the saturated states of regions 1 and 2 do
+// below 623.15 K.
 struct Boundary {
     Status status;
     State liquid, vapour;

@@ -2,6 +2,7 @@
 #ifndef QUELMAR_H2O_REGION3_EQUATION_H
 #define QUELMAR_H2O_REGION3_EQUATION_H
 
+#include "QuelmarH2ODoubleDouble.h"
 #include "QuelmarH2OPowers.h"
 #include "QuelmarH2ORegion3.h"
 #include "QuelmarH2ORegion3Refinement.h"
@@ -27,20 +28,38 @@ public:
 
     double Pressure() const;      // Pa
     double PressureSlope() const; // dp/drho at constant T, Pa m3/kg
-    double PressureError() const; // bound on the rounding error of Pressure(), Pa
     double Gibbs() const;         // f + p v, J/kg
     QuelmarH2ORegion3::State Properties() const; // after kAll
+    double PressureRise() const;  // dp/dT at constant density, Pa/K; after kAll
+
+    // The first three derivatives of the pressure with respect to the
+    // density at this T, at rho (Pa m3/kg, Pa m6/kg2, Pa m9/kg3), from the
+    // polynomial of PressureResidual in double, for the shape of a
+    // near-critical isotherm; the last evaluation (At) stays as it was.
+    void Shape(double rho, double& first, double& second, double& third);
 
     // Whether the last evaluation was at rho for the quantities q (or more).
     bool Holds(double rho, Quantities q) const { return rho == rho_ && quantities_ >= q && evaluated_; }
 
-    // The pressure against a target, as the refinement takes it, evaluated
-    // for the quantities q (kPressure or more: the same pressure).
-    QuelmarH2ORegion3Refinement::Sample PressureSample(double rho, double target, Quantities q = kPressure)
-    {
-        At(rho, q);
-        return {Pressure() - target, PressureSlope(), PressureError()};
-    }
+    // Eq. 28's pressure at rho in double-double arithmetic, minus target,
+    // rounded to a double: p = 1000 R T rho (delta phi_delta) with
+    // delta phi_delta = n1 + sum_k C_k delta^k, a polynomial of degree 11
+    // in delta whose coefficients C_k = k sum_{I = k} n tau^J are taken
+    // once per temperature, and delta, tau, the powers, the products and
+    // the sums all in double-double (relative errors of some 1e-30 before
+    // the cancellation of the sum, which is at most some 1e3 in region 3).
+    // The refinements decide on this pressure, which lies within far less
+    // than a unit in the last place of the exact Eq. 28 (with the
+    // library's coefficients) at the double rho: the rounding errors of
+    // the double evaluation (Pressure(), some 1e-13 relative at worst) do
+    // not enter. The last evaluation (At) stays as it was.
+    double PressureResidual(double rho, double target);
+
+    // The same with dp/drho (from the polynomial in double), as the
+    // refinement takes it.
+    QuelmarH2ORegion3Refinement::Sample PressureSample(double rho, double target);
+
+    double Temperature() const { return T_; }
 
 private:
     using DeltaPowers = QuelmarH2OPowers<-2, 11>; // delta^I, ^(I - 1), ^(I - 2) of Table 30
@@ -51,9 +70,14 @@ private:
     Quantities quantities_ = kPressure;
     bool evaluated_ = false;
     double phi_ = 0, phiD_ = 0, phiDD_ = 0, phiT_ = 0, phiTT_ = 0, phiDT_ = 0;
-    double phiDError_ = 0; // the magnitudes of phi_delta's terms times their roundings
     DeltaPowers deltaPow_;
     TauPowers tauPow_;
+    bool polynomial_ = false;                  // the coefficients below are taken
+    QuelmarH2OMathDetail::DD coefficient_[12]; // C_0 = n1, C_k (k = 1 to 11)
+    QuelmarH2OMathDetail::DD scale_;           // 1000 R T, J/kg
+
+    void TakePolynomial();
+    QuelmarH2OMathDetail::DD Delta(double rho) const;
 };
 
 #endif

@@ -12,8 +12,7 @@
 namespace QuelmarH2ORegion3 {
 
 namespace {
-const double kTolerance = 1e-9; // J/kg
-const double kT13 = 623.15;     // K
+const double kT13 = 623.15; // K
 
 using QuelmarH2ORegion3Backward::Subregion;
 using QuelmarH2ORegion3Refinement::Root;
@@ -21,19 +20,12 @@ using QuelmarH2ORegion3Refinement::Sample;
 
 // One phase at (T, p): the density refined on the branch of its SR5-05
 // start value (the liquid or the vapour subregion next to the saturation
-// line), or no density when that branch does not reach p. Next to the
-// critical point the isotherm is so flat that the rounding-error bound of
-// the pressure spans many densities: the search here takes no error bound
-// and runs to 1e-9 Pa or two neighbouring densities.
+// line) to the last bit, or no density when that branch does not reach p.
 Root Phase(QuelmarH2ORegion3Equation& equation, double T, double p, Subregion r)
 {
     const double rho0 = 1 / QuelmarH2ORegion3Backward::VolumeTP(r, T, p);
-    auto pressure = [&](double rho) {
-        Sample sample = equation.PressureSample(rho, p);
-        sample.error = 0;
-        return sample;
-    };
-    return QuelmarH2ORegion3Refinement::Solve(pressure, rho0, 1e-4 * rho0, 1e-2 * rho0, 0.5 * rho0, 2 * rho0, kTolerance);
+    auto pressure = [&](double rho) { return equation.PressureSample(rho, p); };
+    return QuelmarH2ORegion3Refinement::Solve(pressure, rho0, 1e-4 * rho0, 1e-2 * rho0, 0.5 * rho0, 2 * rho0);
 }
 
 // The two phases at one pressure.
@@ -69,7 +61,8 @@ Sample GibbsDifference(QuelmarH2ORegion3Equation& equation, const Phases& phases
 } // namespace
 
 // The saturation pressure refined from Eq. 30's, within 0.1 % of it (Eq. 28
-// and Eq. 30 differ by less than 3e-5 relative over the line).
+// and Eq. 30 differ by less than 3e-5 relative over the line), to the last
+// bit: the pressure at which the Gibbs energies' difference lies nearest 0.
 Saturation SaturationT(double T)
 {
     if (!std::isfinite(T)) return {Status::kNotFinite, NAN, {}, {}};
@@ -83,8 +76,8 @@ Saturation SaturationT(double T)
     QuelmarH2ORegion3Equation equation(T);
     auto gibbs = [&](double p) { return GibbsDifference(equation, PhasesAt(equation, T, p)); };
     const double p0 = QuelmarH2OFluidRegion4().P_TX(T, 0);
-    const Root root = QuelmarH2ORegion3Refinement::Solve(gibbs, p0, 1e-7 * p0, 1e-5 * p0, p0 * (1 - 1e-3),
-                                                         p0 * (1 + 1e-3), kTolerance);
+    const Root root =
+        QuelmarH2ORegion3Refinement::Solve(gibbs, p0, 1e-7 * p0, 1e-5 * p0, p0 * (1 - 1e-3), p0 * (1 + 1e-3));
     if (!root.Found() || !std::isfinite(root.at.slope)) return {Status::kNotConverged, NAN, {}, {}};
     const Phases phases = PhasesAt(equation, T, root.x);
     equation.At(phases.liquid.x, QuelmarH2ORegion3Equation::kAll);

@@ -50,7 +50,7 @@ StatePoint(T=300.0, P=3000000.0, X=-1.0, V=0.0010021516796866943, H=115331.27302
 >>> h2o.T_PX(1e5, 0)
 372.7559186113376
 >>> h2o.state_tp(T=650, p=30e6).h
-1808477.8049931792
+1808477.8049931722
 """
 from __future__ import annotations as _annotations
 
@@ -370,7 +370,14 @@ R_SP.__doc__ = _region_doc("S", "Specific entropy, J/(kg K).", "R_SP(7000, 1e6)\
 
 _REGIONS = ("", "1", "2", "3", "4", "5")
 _PHASES = ("", "liquid", "vapour", "supercritical", "two-phase")
-_STATUSES = ("ok", "out of range of IF97", "on the wrong side of a boundary", "not a number", "not converged")
+_STATUSES = (
+    "ok",
+    "out of range of IF97",
+    "on the wrong side of a boundary",
+    "not a number",
+    "not converged",
+    "between the phases of region 3's equation next to the critical point",
+)
 
 
 class Steam(_NamedTuple):
@@ -404,14 +411,20 @@ class Steam(_NamedTuple):
     region : int or ndarray of int32
         IF97 region 1 to 5 (4: the saturation line), 0 for no state.
     phase : str or ndarray of str
-        "liquid", "vapour", "supercritical" (T > 647.096 K and
-        p > 22.064 MPa), "two-phase" (on the saturation line), "" for no
-        state.
+        "supercritical" where T >= 647.096 K and p >= 22.064 MPa; else
+        "liquid" or "vapour" by the side of the saturation line (below
+        22.064 MPa: liquid below Tsat(p), vapour above; at 22.064 MPa and
+        above: liquid below 647.096 K); "two-phase" on the saturation line;
+        "" for no state.
     status : str or ndarray of str
-        "ok", or why there is no state: "out of range of IF97", "on the
+        "ok", or why there is no state: "out of range of IF97" (also where
+        the state's v or s would overflow, below some 1e-300 Pa), "on the
         wrong side of a boundary" ((T, p) on the saturation line, x outside
-        0 to 1, (p, h) or (p, s) between two regions' equations), "not a
-        number".
+        0 to 1, (p, h) or (p, s) in the seam between two regions'
+        equations), "not a number", "between the phases of region 3's
+        equation next to the critical point" ((p, h) or (p, s) within a few
+        pascals below 22.064 MPa that only an unstable state of region 3's
+        equation, or one of the branch IF97 does not choose, has).
     """
 
     T: _Any
@@ -504,7 +517,7 @@ def state_tp(*, T: _Any, p: _Any) -> Steam:
     --------
     >>> st = state_tp(T=650, p=30e6)
     >>> st.region, st.phase, st.v
-    (3, 'supercritical', 0.0018195693575440391)
+    (3, 'supercritical', 0.001819569357544033)
     >>> state_tp(T=[300, 1500], p=1e5).region
     array([1, 5], dtype=int32)
     """
@@ -524,8 +537,10 @@ def state_ph(*, p: _Any, h: _Any) -> Steam:
     Returns
     -------
     Steam
-        T refined on the forward equation until it reproduces h within
-        1e-9 J/kg; wet steam with its quality x.
+        T refined on the forward equation to the last bit: no neighbouring
+        temperature's h (in region 3: no neighbouring density's, at the
+        temperature whose pressure lies nearest p) lies nearer the given h;
+        wet steam with its quality x.
 
     Raises
     ------
@@ -592,7 +607,7 @@ def saturated_t(*, T: _Any, x: _Any) -> Steam:
     Examples
     --------
     >>> saturated_t(T=640, x=1).v
-    0.005636939090721563
+    0.005636939090721474
     """
     return _steam(3, T, x)
 

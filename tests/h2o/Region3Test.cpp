@@ -70,22 +70,23 @@ TEST(Region3, IsochoricHeatCapacityAgreesWithTwoSecondRoutes)
     }
 }
 
-// The pressure of Eq. 28 at the refined density reproduces p within the
-// refinement's tolerance: 1e-9 Pa or the bound on the rounding error of the
-// computed pressure there (near 1e-6 Pa, some 1e-13 relative), or the
-// density is the nearer of two neighbours around p.
+// The refined density is the double whose pressure of Eq. 28 (in
+// double-double, as the refinement takes it) lies nearest p: neither
+// neighbour's lies nearer, and the state's p is the double evaluation of
+// Eq. 28 there.
 ::testing::AssertionResult ReproducesPressure(const State& st, double p)
 {
     QuelmarH2ORegion3Equation equation(st.T);
     equation.At(st.rho, QuelmarH2ORegion3Equation::kPressure);
-    const double d = equation.Pressure() - p;
     if (equation.Pressure() != st.p) return ::testing::AssertionFailure() << "the state's p is not Eq. 28's";
-    if (std::fabs(d) < 1e-9 || std::fabs(d) <= equation.PressureError()) return ::testing::AssertionSuccess();
-    const double other = std::nextafter(st.rho, d < 0 ? HUGE_VAL : -HUGE_VAL);
-    const double dOther = Pressure(other, st.T) - p;
-    if (d * dOther < 0 && std::fabs(d) <= std::fabs(dOther)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "rho " << st.rho << ": p(rho) - p = " << d
-                                         << ", error bound " << equation.PressureError();
+    const double d = equation.PressureResidual(st.rho, p);
+    for (const double other : {std::nextafter(st.rho, 0), std::nextafter(st.rho, HUGE_VAL)}) {
+        const double dOther = equation.PressureResidual(other, p);
+        if (std::fabs(dOther) < std::fabs(d))
+            return ::testing::AssertionFailure() << std::hexfloat << "rho " << st.rho << ": p(rho) - p = " << d
+                                                 << ", at its neighbour " << other << ": " << dOther;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The check states of SR5-05 Tables 5 and 11: Region3CheckStates.h.
@@ -115,18 +116,39 @@ void OverRegion3(bool withB23, Visit visit)
     }
 }
 
-// The (p, h) or (p, s) state reproduces its target within 1e-9 J/kg (J/(kg
-// K)), or its temperature is the nearer of two neighbours around it.
+// The temperature at which Eq. 28's pressure (in double-double) at rho
+// lies nearest p, from T by neighbours.
+double NearestTemperature(double rho, double p, double T)
+{
+    auto miss = [&](double t) { return std::fabs(QuelmarH2ORegion3Equation(t).PressureResidual(rho, p)); };
+    for (double m = miss(T);;) {
+        const double below = std::nextafter(T, 0), above = std::nextafter(T, HUGE_VAL);
+        const double mBelow = miss(below), mAbove = miss(above);
+        if (!(mBelow < m || mAbove < m)) return T;
+        T = mBelow < mAbove ? below : above;
+        m = std::fmin(mBelow, mAbove);
+    }
+}
+
+// The (p, h) or (p, s) state is the pair of doubles (rho, T) of StatePH's
+// rule: at rho no neighbouring temperature gives Eq. 28's pressure nearer
+// p, and no neighbouring density, at the temperature of its own nearest
+// pressure, gives h (s) nearer the target.
 ::testing::AssertionResult ReproducesProperty(const Result& r, double p, double y, bool byEnthalpy)
 {
-    const double d = (byEnthalpy ? r.state.h : r.state.s) - y;
-    if (std::fabs(d) < 1e-9) return ::testing::AssertionSuccess();
-    const double other = std::nextafter(r.state.T, d < 0 ? HUGE_VAL : -HUGE_VAL);
-    const Result o = StateTPUnchecked(other, p);
-    const double dOther = (byEnthalpy ? o.state.h : o.state.s) - y;
-    if (d * dOther < 0 && std::fabs(d) <= std::fabs(dOther)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "T " << r.state.T << ": difference " << d
-                                         << ", neighbour's " << dOther;
+    const double T = r.state.T, rho = r.state.rho;
+    if (NearestTemperature(rho, p, T) != T)
+        return ::testing::AssertionFailure() << std::hexfloat << "rho " << rho << ", T " << T
+                                             << ": a neighbouring temperature's pressure lies nearer p";
+    const double d = std::fabs((byEnthalpy ? r.state.h : r.state.s) - y);
+    for (const double other : {std::nextafter(rho, 0), std::nextafter(rho, HUGE_VAL)}) {
+        const State o = AtDensity(other, NearestTemperature(other, p, T));
+        const double dOther = std::fabs((byEnthalpy ? o.h : o.s) - y);
+        if (dOther < d)
+            return ::testing::AssertionFailure() << std::hexfloat << "rho " << rho << ": difference " << d
+                                                 << ", neighbour " << other << "'s " << dOther;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 TEST(Region3, DensityRoundTripsReproducePressureOverTheRegion)
@@ -160,12 +182,12 @@ TEST(Region3, StatesBesideTheSaturationLineLieOnTheirBranches)
 }
 
 // (T, p) -> h -> T and (T, p) -> s -> T over the region: the temperature
-// comes back within 1e-9 K, the state is the (T, p) state at the refined
-// temperature bit for bit, and h (s) is reproduced within 1e-9 or by the
-// nearer of two neighbouring temperatures. (Not at the last double below
-// T_B23(p): there Eq. 28's h, and at 25 MPa its s, lie above region 2's at
-// T_B23(p), by the inconsistency of the two equations on B23, and the
-// state by (p, h) belongs to region 2.)
+// comes back within 1e-9 K, the pair (rho, T) follows StatePH's rule
+// (ReproducesProperty), and its density lies within 1e-9 of the (T, p)
+// state's at its temperature, on the same branch; the state is stable.
+// (Not at the last double below T_B23(p): there Eq. 28's h, and at 25 MPa
+// its s, lie above region 2's at T_B23(p), by the inconsistency of the two
+// equations on B23, and the state by (p, h) belongs to region 2.)
 TEST(Region3, EnthalpyAndEntropyRoundTripsOverTheRegion)
 {
     int trips = 0;
@@ -178,9 +200,9 @@ TEST(Region3, EnthalpyAndEntropyRoundTripsOverTheRegion)
             ASSERT_TRUE(r.Ok()) << T << " K, " << p << " Pa, " << (byEnthalpy ? "h" : "s");
             EXPECT_NEAR(T, r.state.T, 1e-9) << p << " Pa, " << (byEnthalpy ? "h" : "s");
             const Result at = StateTPUnchecked(r.state.T, p);
-            EXPECT_EQ(at.state.rho, r.state.rho);
-            EXPECT_EQ(at.state.h, r.state.h);
-            EXPECT_EQ(at.state.s, r.state.s);
+            EXPECT_NEAR(1, at.state.rho / r.state.rho, 1e-9) << T << " K, " << p << " Pa";
+            EXPECT_GT(r.state.cp, 0);
+            EXPECT_GT(PressureSlope(r.state.rho, r.state.T), 0);
             EXPECT_TRUE(ReproducesProperty(r, p, y, byEnthalpy)) << T << " K, " << p << " Pa";
             ++trips;
         }

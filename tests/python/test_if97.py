@@ -16,8 +16,8 @@ from conftest import bits
 
 # Inputs of each pair over the whole range, its boundaries and its refusals.
 _T = [273.15, 300.0, 500.0, 623.15, 640.0, 647.096, 650.0, 700.0, 900.0, 1073.15, 1500.0, 2273.15, 250.0, 3000.0, math.nan]
-_P = [1.0, 611.0, 1e5, 3e6, 16.6e6, 20e6, 22.064e6, 30e6, 50e6, 100e6, 0.0, -1.0, 2e8, math.nan]
-_H = [-1e4, 1e5, 1e6, 2e6, 2.1e6, 2.6e6, 3e6, 4e6, 5.2e6, 9e6, math.nan]
+_P = [5e-324, 1.0, 611.0, 1e5, 3e6, 16.6e6, 20e6, 22063999.0, 22.064e6, 30e6, 50e6, 100e6, 0.0, -1.0, 2e8, math.nan]
+_H = [-1e4, 1e5, 1e6, 2e6, 2087460.25, 2.1e6, 2.6e6, 3e6, 4e6, 5.2e6, 9e6, math.nan]
 _S = [-10.0, 400.0, 3000.0, 4400.0, 5000.0, 7000.0, 7700.0, 9000.0, 13000.0, math.nan]
 _X = [0.0, 0.25, 1.0, -0.5, 1.5, math.nan]
 
@@ -117,6 +117,23 @@ def test_the_earlier_names_stay_beside_the_new_ones():
     assert h2o.P_TX(500, 0) == h2o.saturation_pressure(500)
     assert h2o.state(T=300, P=3e6).H == h2o.state_tp(T=300, p=3e6).h
     assert h2o.H_PX(1e6, 0.5) == h2o.saturated_p(p=1e6, x=0.5).h
+
+
+def test_the_critical_region_names_its_refusals_and_phases():
+    with pytest.raises(h2o.ModelError, match="between the phases of region 3's equation next to the critical point"):
+        h2o.state_ph(p=22063999, h=2087460.25)
+    st = h2o.state_ph(p=22063999, h=[2.08e6, 2087460.25, 2.1e6])
+    assert st.status.tolist() == ["ok", "between the phases of region 3's equation next to the critical point", "ok"]
+    assert st.region.tolist() == [3, 0, 3] and math.isnan(st.T[1])
+    assert h2o.state_tp(T=[650, 647.1, 650], p=[22.064e6, 22.064e6, 22.0639e6]).phase.tolist() == [
+        "supercritical",
+        "supercritical",
+        "vapour",
+    ]
+    with pytest.raises(h2o.ModelError, match="out of range of IF97"):
+        h2o.state_tp(T=300, p=5e-324)
+    with pytest.raises(h2o.ModelError, match="on the wrong side of a boundary"):
+        h2o.state_tp(T=640, p=h2o.saturation_pressure(640))
 
 
 def test_the_saturation_line_reaches_the_critical_point():
