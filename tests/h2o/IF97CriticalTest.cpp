@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IF97 API at and around the critical point and on every boundary: the
 // faults once reported (states by (p, h) and (p, s) off their target or
 // unstable next to the critical point, underflowing pressures, results

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_TESTS_MPFR_IF97_H
 #define COGEN_TESTS_MPFR_IF97_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef COGEN_TESTS_RESIDUAL_STATES_H
 #define COGEN_TESTS_RESIDUAL_STATES_H
 

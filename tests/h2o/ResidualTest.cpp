@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The residuals of the library's refinements in 100-bit arithmetic (MPFR,
 // MpfrIF97.h) over the random states of ResidualStates.h: region 3 by
 // (T, p) over the whole region and around the critical point, the
