@@ -43,13 +43,14 @@ set(COGEN_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 
 install(TARGETS cogen cogen-batch cogen-sweep RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)
 
-# The public headers include each other by plain name, so all of them go
-# into one directory, which is the include directory of the exported
-# targets. Only the listed ones: the internal headers stay in the source
-# tree (.ci/steps/50-install checks both).
+# The public headers all go into include/cogen/, and a program includes them
+# by that name, #include <cogen/Model.h>: the include directory of the
+# exported targets and of cogen.pc is include/. They include each other by
+# plain name, which finds the one beside. Only the listed ones: the internal
+# headers stay in the source tree (.ci/steps/50-install checks both).
 install(TARGETS quelmarh2o cogen_model EXPORT CogenTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT dev
-  INCLUDES DESTINATION "${COGEN_INSTALL_INCLUDEDIR}")
+  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 list(TRANSFORM QUELMAR_H2O_PUBLIC_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/h2o/" OUTPUT_VARIABLE h2o_headers)
 list(TRANSFORM COGEN_MODEL_PUBLIC_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/model/" OUTPUT_VARIABLE model_headers)
 install(FILES ${h2o_headers} ${model_headers} DESTINATION "${COGEN_INSTALL_INCLUDEDIR}" COMPONENT dev)
@@ -73,13 +74,13 @@ install(FILES "${PROJECT_BINARY_DIR}/CogenConfig.cmake" "${PROJECT_BINARY_DIR}/C
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
   set(COGEN_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   set(COGEN_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
-  set(COGEN_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}/cogen")
+  set(COGEN_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 else()
   file(RELATIVE_PATH COGEN_PC_UP "/prefix/${COGEN_INSTALL_PKGCONFIGDIR}" "/prefix")
   string(REGEX REPLACE "/$" "" COGEN_PC_UP "${COGEN_PC_UP}")
   set(COGEN_PC_PREFIX "\${pcfiledir}/${COGEN_PC_UP}")
   set(COGEN_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
-  set(COGEN_PC_INCLUDEDIR "\${prefix}/${COGEN_INSTALL_INCLUDEDIR}")
+  set(COGEN_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/cogen.pc.in" "${PROJECT_BINARY_DIR}/cogen.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/cogen.pc" DESTINATION "${COGEN_INSTALL_PKGCONFIGDIR}" COMPONENT dev)

@@ -3,7 +3,7 @@
 // the model's entry point, as cogen prints them.
 #include <cstdio>
 
-#include "Model.h"
+#include <cogen/Model.h>
 
 int main()
 {

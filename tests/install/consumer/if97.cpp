@@ -4,7 +4,7 @@
 // region 1), and the status of a state above the range of IF97.
 #include <cstdio>
 
-#include "IF97.h"
+#include <cogen/IF97.h>
 
 int main()
 {

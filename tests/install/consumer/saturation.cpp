@@ -3,7 +3,7 @@
 // of water at 1 bar (IAPWS-IF97 check value at 0.1 MPa: 372.755919 K).
 #include <cstdio>
 
-#include "QuelmarH2OFluidRegion4.h"
+#include <cogen/QuelmarH2OFluidRegion4.h>
 
 int main()
 {
