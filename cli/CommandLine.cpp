@@ -47,8 +47,8 @@ int Written()
 
 void PrintHelp(const char* name)
 {
-    std::printf("usage: %s [--eta-hp E] [--eta-lp E] TUR_T TUR_P CDR_P STX_T\n"
-                "       %s --limits TUR_T TUR_P CDR_P\n"
+    std::printf("usage: %s [--range R] [--eta-hp E] [--eta-lp E] TUR_T TUR_P CDR_P STX_T\n"
+                "       %s --limits [--range R] TUR_T TUR_P CDR_P\n"
                 "       %s --help | --version\n",
                 name, name, name);
     std::fputs("\n"
@@ -61,7 +61,9 @@ void PrintHelp(const char* name)
                "\n"
                "arguments (numbers as strtod reads them, a full stop as decimal separator):\n"
                "  TUR_T  turbine inlet temperature, C: superheated steam, at most 800\n"
-               "  TUR_P  turbine inlet pressure, bar: 0.00611213 to 165.292\n"
+               "         (with --range if97: 2000, or supercritical above 373.946)\n"
+               "  TUR_P  turbine inlet pressure, bar: 0.00611213 to 165.292 (with\n"
+               "         --range if97: to 1000, 500 above 800 C)\n"
                "  CDR_P  condenser pressure, bar: positive, below TUR_P\n"
                "  STX_T  extraction temperature, C: where the extracted steam condenses,\n"
                "         strictly inside the range that --limits prints\n"
@@ -69,6 +71,11 @@ void PrintHelp(const char* name)
                "options (the efficiencies before or after the arguments; -- ends them):\n"
                "  --limits      first of all: print the open range of STX_T instead, the\n"
                "                saturation temperatures (C) at CDR_P and TUR_P, 17 digits\n"
+               "                (for a supercritical TUR_P: the critical temperature)\n"
+               "  --range R     default: the model's original range (IAPWS-IF97 regions\n"
+               "                1, 2 and 4); if97: the whole of IAPWS-IF97, supercritical\n"
+               "                inlets included, the same results where both apply;\n"
+               "                also --range=R\n"
                "  --eta-hp E    isentropic efficiency of the expansion to the extraction\n"
                "                pressure, in (0, 1] (default 0.88); also --eta-hp=E\n"
                "  --eta-lp E    isentropic efficiency of the expansion to the condenser\n"
@@ -95,6 +102,8 @@ void PrintHelp(const char* name)
 // The options and arguments of a run.
 struct Arguments {
     bool limits = false;
+    cogen::Range range = cogen::Range::kDefault;
+    bool rangeGiven = false;
     const char* efficiency[2] = {nullptr, nullptr}; // the texts of --eta-hp and --eta-lp, when given
     const char* positional[4] = {};
     int count = 0; // positional arguments (all of them counted, only the first 4 kept)
@@ -132,6 +141,15 @@ int Read(int argc, char* argv[], const char* name, Arguments& args)
         }
         if (option == "--help" || option == "--version")
             return UsageError(name, "option '" + option + "' takes no other arguments");
+        if (option == "--range" || option.compare(0, 8, "--range=") == 0) {
+            if (args.rangeGiven) return UsageError(name, "option '--range' given twice");
+            const char* value = option.size() > 7 ? arg + 8 : i + 1 < argc ? argv[++i] : nullptr;
+            if (value == nullptr) return UsageError(name, "option '--range' needs a value");
+            if (!cogen::RangeNamed(value, args.range))
+                return UsageError(name, std::string("unknown range '") + value + "': default or if97");
+            args.rangeGiven = true;
+            continue;
+        }
         int k = 0;
         while (k < 2 && option.compare(0, std::strlen(kEfficiencyOptions[k]), kEfficiencyOptions[k]) != 0) ++k;
         const std::size_t length = k < 2 ? std::strlen(kEfficiencyOptions[k]) : 0;
@@ -179,7 +197,7 @@ int RunCommandLine(int argc, char* argv[])
         if (args.efficiency[k] != nullptr)
             texts[cogen::kEtaHp + k] = {args.efficiency[k], std::strlen(args.efficiency[k])};
     const cogen::Mode mode = args.limits ? cogen::Mode::kLimits : cogen::Mode::kCalculate;
-    const cogen::Outcome outcome = cogen::Evaluate(texts, mode, TheCogen);
+    const cogen::Outcome outcome = cogen::Evaluate(texts, mode, TheCogen, args.range);
 
     switch (outcome.status) {
     case cogen::Status::kComputed:

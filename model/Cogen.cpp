@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <string>
 
+#include "IF97.h"
 #include "Model.h"
 
 namespace {
 const double kEfficiency = cogen::kDefaultEfficiency; // of both expansions unless set
 const double kKelvin = cogen::kKelvinAtZeroCelsius;
 const double kPascal = cogen::kPascalPerBar;
+// IAPWS-IF97's highest pressure and the critical point.
+const double kIf97PMax = 100e6;  // Pa
+const double kCriticalP = 22.064e6; // Pa
+const double kCriticalT = 647.096;  // K
 
 // A fresh message stream: text and numbers written piece by piece, numbers
 // the way an output stream with default formatting writes them (general
@@ -66,29 +71,57 @@ const double kLeastDropInSpacings = 1048576; // 2^20
 const double kEfficiencyAtFault = 1024;      // 2^10
 
 // The message for an efficiency too small for the expansion to the condenser
-// pressure, or an empty string.
-std::string DropProblem(const QuelmarH2OComex& expansion)
+// pressure from h (J/kg) whose isentropic end is hIsentropic, or an empty
+// string.
+std::string DropProblem(double efficiency, double h, double hIsentropic)
 {
-    const double h = expansion.Inlet.H;
     const double least = kLeastDropInSpacings * (std::nextafter(h, HUGE_VAL) - h);
-    const double isentropic = h - expansion.Isentropic.H;
-    const double drop = expansion.Efficiency * isentropic;
+    const double isentropic = h - hIsentropic;
+    const double drop = efficiency * isentropic;
     if (!(isentropic >= kEfficiencyAtFault * least) || drop >= least) return "";
     MessageStream message;
     message.precision(0);
-    message << "isentropic efficiency " << expansion.Efficiency
-            << " of the expansion to the condenser pressure is too small: ";
+    message << "isentropic efficiency " << efficiency << " of the expansion to the condenser pressure is too small: ";
     message.precision(6);
     message << "its enthalpy drop, " << drop << " J/kg, is below 2^20 times the spacing of the doubles at the "
             << "extraction enthalpy (" << least << " J/kg)";
     return message.str();
+}
+
+// The message for an extraction temperature outside (lo, hi) C.
+std::string ExtractionRangeProblem(double stxT, double lo, double hi, double cdrP, double turP, bool criticalTop)
+{
+    MessageStream message;
+    message.precision(10);
+    message << "extraction temperature " << stxT << " C is outside the supported range (" << lo << ", " << hi
+            << ") C, boundaries excluded: ";
+    if (criticalTop)
+        message << "the saturation temperature at the condenser pressure (" << cdrP
+                << " bar) and the critical temperature, the turbine inlet (" << turP << " bar) being supercritical";
+    else
+        message << "the saturation temperatures at the condenser (" << cdrP << " bar) and turbine inlet (" << turP
+                << " bar) pressures";
+    return message.str();
+}
+
+// A state of the IF97 API in a state point (X: the quality on the
+// saturation line, else -1; no exergy).
+void Assign(QuelmarH2OPt& point, const if97::State& s)
+{
+    point.T = s.T;
+    point.P = s.p;
+    point.X = std::isnan(s.x) ? -1 : s.x;
+    point.V = s.v;
+    point.H = s.h;
+    point.S = s.s;
+    point.E = std::nan("");
 }
 } // namespace
 
 Cogen::Cogen()
     : TUR_T(0), TUR_P(0), TUR_H(0), CDR_P(0), CDR_H(0), CDR_HL(0), STX_T(0), CDR_TSAT_K(0),
       TUR_TSAT_K(0), STX_P_PA(0), STX_H(0), STX_HL(0), a(0), b(0), CDR_TSAT(0), TUR_TSAT(0), ETA_HP(kEfficiency), ETA_LP(kEfficiency),
-      ErrorInput(-1)
+      ErrorInput(-1), OutsideTables(false)
 {
 }
 
@@ -97,6 +130,7 @@ bool Cogen::Limits()
     MessageStream message;
     Error.clear();
     ErrorInput = -1;
+    OutsideTables = false;
 
     if (!std::isfinite(TUR_T) || !std::isfinite(TUR_P) || !std::isfinite(CDR_P)) {
         Error = "turbine and condenser conditions must be finite";
@@ -116,6 +150,7 @@ bool Cogen::Limits()
     if (!Point.Solve("P, X")) {
         message << "condenser pressure " << CDR_P << " bar is outside the supported range of the steam tables";
         Error = message.str();
+        OutsideTables = true;
         return false;
     }
     CDR_TSAT_K = Point.T;
@@ -127,6 +162,7 @@ bool Cogen::Limits()
     if (!Point.Solve("P, X")) {
         message << "turbine inlet pressure " << TUR_P << " bar is outside the supported range of the steam tables";
         Error = message.str();
+        OutsideTables = true;
         return false;
     }
     TUR_TSAT_K = Point.T;
@@ -146,6 +182,7 @@ bool Cogen::Limits()
 bool Cogen::Calculate()
 {
     MessageStream message;
+    OutsideTables = false;
 
     if (!std::isfinite(STX_T)) {
         Error = "extraction temperature must be finite";
@@ -159,11 +196,7 @@ bool Cogen::Calculate()
     // for those named below.
     ErrorInput = cogen::kStxT;
     if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
-        message.precision(10);
-        message << "extraction temperature " << STX_T << " C is outside the supported range (" << CDR_TSAT << ", "
-                << TUR_TSAT << ") C, boundaries excluded: the saturation temperatures at the condenser (" << CDR_P
-                << " bar) and turbine inlet (" << TUR_P << " bar) pressures";
-        Error = message.str();
+        Error = ExtractionRangeProblem(STX_T, CDR_TSAT, TUR_TSAT, CDR_P, TUR_P, false);
         return false;
     }
 
@@ -176,6 +209,7 @@ bool Cogen::Calculate()
     Point.X = 1;
     if (!Point.Solve("T, X")) {
         Error = "saturated steam at the extraction temperature could not be evaluated";
+        OutsideTables = true;
         return false;
     }
     STX_P_PA = Point.P;
@@ -190,6 +224,7 @@ bool Cogen::Calculate()
     Point.P = inletP;
     if (!Point.Solve("T, P")) {
         Error = "turbine inlet state could not be evaluated";
+        OutsideTables = true;
         ErrorInput = cogen::kTurT;
         return false;
     }
@@ -201,6 +236,7 @@ bool Cogen::Calculate()
     Turbine.Inlet.Assign(Point);
     if (!Turbine.Process()) {
         Error = "expansion from inlet to extraction pressure could not be evaluated";
+        OutsideTables = true;
         return false;
     }
     Point.Assign(Turbine.Outlet);
@@ -214,9 +250,10 @@ bool Cogen::Calculate()
     ErrorInput = cogen::kCdrP;
     if (!Turbine.Process()) {
         Error = "expansion from extraction to condenser pressure could not be evaluated";
+        OutsideTables = true;
         return false;
     }
-    Error = DropProblem(Turbine);
+    Error = DropProblem(Turbine.Efficiency, Turbine.Inlet.H, Turbine.Isentropic.H);
     if (!Error.empty()) {
         ErrorInput = cogen::kEtaLp;
         return false;
@@ -231,6 +268,7 @@ bool Cogen::Calculate()
     Point.X = 0;
     if (!Point.Solve("P, X")) {
         Error = "saturated liquid at the extraction pressure could not be evaluated";
+        OutsideTables = true;
         return false;
     }
     STX_HL = Point.H;
@@ -241,10 +279,184 @@ bool Cogen::Calculate()
     Point.X = 0;
     if (!Point.Solve("P, X")) {
         Error = "saturated liquid at the condenser pressure could not be evaluated";
+        OutsideTables = true;
         return false;
     }
     CDR_HL = Point.H;
     CondenserLiquid.Assign(Point);
+
+    a = (STX_H - CDR_H) / (STX_H - STX_HL);
+    b = (STX_H - STX_HL) / (TUR_H - CDR_H);
+
+    ErrorInput = -1;
+    if (std::isfinite(a) && std::isfinite(b) && a > 0 && a < 1 && b > 0 && a * b < 1) return true;
+    message << "coefficients a = " << a << ", b = " << b << " are not admissible (need 0 < a < 1, b > 0, a*b < 1)";
+    Error = message.str();
+    return false;
+}
+
+bool Cogen::LimitsIf97()
+{
+    MessageStream message;
+    Error.clear();
+    ErrorInput = -1;
+    OutsideTables = false;
+
+    if (!std::isfinite(TUR_T) || !std::isfinite(TUR_P) || !std::isfinite(CDR_P)) {
+        Error = "turbine and condenser conditions must be finite";
+        ErrorInput = !std::isfinite(TUR_T) ? cogen::kTurT : !std::isfinite(TUR_P) ? cogen::kTurP : cogen::kCdrP;
+        return false;
+    }
+    ErrorInput = cogen::kCdrP;
+    if (!(CDR_P > 0 && CDR_P < TUR_P)) {
+        message << "condenser pressure " << CDR_P
+                << " bar must be positive and below the turbine inlet pressure " << TUR_P << " bar";
+        Error = message.str();
+        return false;
+    }
+    const if97::Value condenser = if97::SaturationTemperature(CDR_P * kPascal);
+    if (!condenser) {
+        message << "condenser pressure " << CDR_P << " bar is outside the supported range of the steam tables";
+        Error = message.str();
+        return false;
+    }
+    CDR_TSAT_K = condenser.value;
+    CDR_TSAT = CDR_TSAT_K - kKelvin;
+
+    ErrorInput = cogen::kTurP;
+    const double inletP = TUR_P * kPascal;
+    if (!(inletP <= kIf97PMax)) {
+        message << "turbine inlet pressure " << TUR_P << " bar is outside the supported range of the steam tables";
+        Error = message.str();
+        return false;
+    }
+    // Below the critical pressure the inlet steam is superheated above its
+    // saturation temperature; at and above it, supercritical above the
+    // critical temperature, which tops the extraction temperatures then.
+    const bool supercritical = !(inletP < kCriticalP);
+    const if97::Value inlet = supercritical ? if97::Value{if97::Status::kOk, kCriticalT}
+                                            : if97::SaturationTemperature(inletP);
+    if (!inlet) {
+        message << "turbine inlet pressure " << TUR_P << " bar is outside the supported range of the steam tables";
+        Error = message.str();
+        return false;
+    }
+    TUR_TSAT_K = inlet.value;
+    TUR_TSAT = TUR_TSAT_K - kKelvin;
+
+    if (TUR_T > TUR_TSAT) {
+        ErrorInput = -1;
+        return true;
+    }
+    ErrorInput = cogen::kTurT;
+    if (supercritical)
+        message << "turbine inlet steam at " << TUR_P << " bar must be above the critical temperature " << TUR_TSAT
+                << " C: " << TUR_T << " C is compressed water";
+    else
+        message << "turbine inlet steam must be superheated: " << TUR_T << " C is not above the saturation temperature "
+                << TUR_TSAT << " C at " << TUR_P << " bar";
+    Error = message.str();
+    return false;
+}
+
+bool Cogen::CalculateIf97()
+{
+    MessageStream message;
+    OutsideTables = false;
+
+    if (!std::isfinite(STX_T)) {
+        Error = "extraction temperature must be finite";
+        ErrorInput = cogen::kStxT;
+        return false;
+    }
+    if (!CheckEfficiencies(ETA_HP, ETA_LP, Error, ErrorInput)) return false;
+    if (!LimitsIf97()) return false;
+
+    ErrorInput = cogen::kStxT;
+    if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
+        Error = ExtractionRangeProblem(STX_T, CDR_TSAT, TUR_TSAT, CDR_P, TUR_P, !(TUR_P * kPascal < kCriticalP));
+        return false;
+    }
+
+    const double inletT = TUR_T + kKelvin;
+    const double inletP = TUR_P * kPascal;
+    const double condenserP = CDR_P * kPascal;
+    const double extractionT = STX_T + kKelvin;
+
+    const if97::Value extraction = if97::SaturationPressure(extractionT);
+    if (!extraction) {
+        Error = "saturated steam at the extraction temperature could not be evaluated";
+        return false;
+    }
+    STX_P_PA = extraction.value;
+    if (!(STX_P_PA > condenserP && STX_P_PA < inletP)) {
+        message << "extraction pressure " << STX_P_PA / kPascal << " bar does not lie between the condenser and inlet pressures";
+        Error = message.str();
+        return false;
+    }
+
+    const if97::Result inlet = if97::FromTP(inletT, inletP);
+    if (!inlet || !(inlet.state.phase == if97::Phase::kVapour || inlet.state.phase == if97::Phase::kSupercritical)) {
+        ErrorInput = cogen::kTurT;
+        message << "turbine inlet state " << TUR_T << " C, " << TUR_P
+                << " bar is not steam within the range of IAPWS-IF97 (up to 2000 C; up to 1000 bar, 500 bar above "
+                   "800 C)";
+        Error = message.str();
+        return false;
+    }
+    TUR_H = inlet.state.h;
+    Assign(InletState, inlet.state);
+
+    // Each expansion as QuelmarH2OComex makes it: the isentropic end by
+    // (p, s), the efficiency applied to the enthalpy change, the end by (p, h).
+    const auto expand = [](const if97::State& from, double p, double efficiency, if97::Result& isentropic,
+                           if97::Result& end) {
+        isentropic = if97::FromPS(p, from.s);
+        if (!isentropic) return false;
+        end = if97::FromPH(p, from.h + 1 * efficiency * (isentropic.state.h - from.h));
+        return static_cast<bool>(end);
+    };
+    if97::Result isentropic, end;
+    if (!expand(inlet.state, STX_P_PA, ETA_HP, isentropic, end)) {
+        Error = "expansion from inlet to extraction pressure could not be evaluated";
+        return false;
+    }
+    STX_H = end.state.h;
+    Assign(ExtractionIsentropic, isentropic.state);
+    Assign(ExtractionState, end.state);
+    const if97::State extracted = end.state;
+
+    ErrorInput = cogen::kCdrP;
+    if (!expand(extracted, condenserP, ETA_LP, isentropic, end)) {
+        Error = "expansion from extraction to condenser pressure could not be evaluated";
+        return false;
+    }
+    Error = DropProblem(ETA_LP, extracted.h, isentropic.state.h);
+    if (!Error.empty()) {
+        ErrorInput = cogen::kEtaLp;
+        return false;
+    }
+    CDR_H = end.state.h;
+    Assign(CondenserIsentropic, isentropic.state);
+    Assign(CondenserState, end.state);
+
+    ErrorInput = cogen::kStxT;
+    const if97::Result extractionLiquid = if97::SaturatedFromP(STX_P_PA, 0);
+    if (!extractionLiquid) {
+        Error = "saturated liquid at the extraction pressure could not be evaluated";
+        return false;
+    }
+    STX_HL = extractionLiquid.state.h;
+    Assign(ExtractionLiquid, extractionLiquid.state);
+
+    ErrorInput = cogen::kCdrP;
+    const if97::Result condenserLiquid = if97::SaturatedFromP(condenserP, 0);
+    if (!condenserLiquid) {
+        Error = "saturated liquid at the condenser pressure could not be evaluated";
+        return false;
+    }
+    CDR_HL = condenserLiquid.state.h;
+    Assign(CondenserLiquid, condenserLiquid.state);
 
     a = (STX_H - CDR_H) / (STX_H - STX_HL);
     b = (STX_H - STX_HL) / (TUR_H - CDR_H);

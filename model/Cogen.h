@@ -34,6 +34,7 @@ public:
     double ETA_LP;     // isentropic efficiency of the expansion to the condenser pressure, (0, 1], 0.88
     std::string Error; // message of the last failure
     int ErrorInput;    // the input (cogen::Input) that Error concerns; -1 for the case as a whole
+    bool OutsideTables; // Error is a state outside the range of the steam tables this class uses (regions 1, 2, 4)
     QuelmarH2OPt Point;      // work state point of every property evaluation
     QuelmarH2OComex Turbine; // both turbine expansions
 
@@ -55,6 +56,15 @@ public:
     // Limits, then both expansions (isentropic efficiencies ETA_HP and
     // ETA_LP) and a, b.
     bool Calculate();
+
+    // The same over the whole range of IAPWS-IF97 (the IF97 API: regions 1
+    // to 5), for inlets up to 1000 bar (500 bar above 800 C) and 2000 C:
+    // steam above its saturation temperature, or supercritical (at or above
+    // 220.64 bar, above the critical temperature 373.946 C, which is then
+    // TUR_TSAT, the top of the extraction temperatures); condensers on the
+    // saturation line (0.00611213 to 220.64 bar). The states keep no exergy.
+    bool LimitsIf97();
+    bool CalculateIf97();
     // Write a and b on one line to standard output.
     void Snap();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "Cogen.h"
 #include "Number.h"
@@ -59,7 +60,9 @@ Outcome Evaluate(const Case& in, Mode mode, Cogen& model)
     model.ETA_LP = in.eta_lp;
 
     Outcome out;
-    const bool computed = mode == Mode::kLimits ? model.Limits() : model.Calculate();
+    bool computed = mode == Mode::kLimits ? model.Limits() : model.Calculate();
+    if (!computed && in.range == Range::kIf97 && model.OutsideTables)
+        computed = mode == Mode::kLimits ? model.LimitsIf97() : model.CalculateIf97();
     if (!computed) {
         out.message = model.Error;
         out.input = model.ErrorInput;
@@ -99,10 +102,10 @@ Outcome CheckEfficiencies(const Text (&texts)[kInputs])
     return read.Computed() ? CheckEfficiencies(in.eta_hp, in.eta_lp) : read;
 }
 
-SweepOutcome Sweep(const Text (&texts)[kInputs], long n, Cogen& model)
+SweepOutcome Sweep(const Text (&texts)[kInputs], long n, Cogen& model, Range range)
 {
     SweepOutcome sweep;
-    sweep.limits = Evaluate(texts, Mode::kLimits, model);
+    sweep.limits = Evaluate(texts, Mode::kLimits, model, range);
     if (sweep.limits.status != Status::kNotANumber) sweep.efficiencies = CheckEfficiencies(texts);
     if (!sweep.limits.Computed() || !sweep.efficiencies.Computed()) return sweep;
     Text point[kInputs];
@@ -110,7 +113,7 @@ SweepOutcome Sweep(const Text (&texts)[kInputs], long n, Cogen& model)
     for (const double t : SweepTemperatures(sweep.limits.cdr_tsat, sweep.limits.tur_tsat, n)) {
         std::string text = SweepTemperatureText(t);
         point[kStxT] = {text.c_str(), text.size()};
-        Outcome out = Evaluate(point, Mode::kCalculate, model);
+        Outcome out = Evaluate(point, Mode::kCalculate, model, range);
         sweep.points.push_back({t, std::move(text), out.status, std::move(out.message), out.a, out.b});
     }
     return sweep;
@@ -145,17 +148,30 @@ Outcome Evaluate(const Case& in, Mode mode)
 }
 
 
-Outcome Evaluate(const Text (&texts)[kInputs], Mode mode, Cogen& model)
+Outcome Evaluate(const Text (&texts)[kInputs], Mode mode, Cogen& model, Range range)
 {
     Case in;
+    in.range = range;
     Outcome read = Read(texts, kTurT, mode == Mode::kLimits ? kCdrP : kEtaLp, in);
     return read.Computed() ? Evaluate(in, mode, model) : read;
 }
 
-Outcome Evaluate(const Text (&texts)[kInputs], Mode mode)
+Outcome Evaluate(const Text (&texts)[kInputs], Mode mode, Range range)
 {
     Cogen model;
-    return Evaluate(texts, mode, model);
+    return Evaluate(texts, mode, model, range);
+}
+
+const char* RangeName(Range range) { return range == Range::kIf97 ? "if97" : "default"; }
+
+bool RangeNamed(const char* name, Range& range)
+{
+    for (const Range r : {Range::kDefault, Range::kIf97}) {
+        if (std::strcmp(name, RangeName(r)) != 0) continue;
+        range = r;
+        return true;
+    }
+    return false;
 }
 
 std::vector<double> SweepTemperatures(double lo, double hi, long n)

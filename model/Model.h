@@ -38,6 +38,20 @@ enum Input { kTurT, kTurP, kCdrP, kStxT, kEtaHp, kEtaLp, kInputs };
 // "TUR_T", "TUR_P", "CDR_P", "STX_T", "ETA_HP", "ETA_LP".
 extern const char* const kInputNames[kInputs];
 
+// The range of the model. kDefault: inlets up to 165.292 bar and 800 C,
+// through the steam tables of IAPWS-IF97 regions 1, 2 and 4. kIf97: the
+// whole of IAPWS-IF97 (regions 1 to 5; inlets up to 1000 bar, 500 bar above
+// 800 C, and 2000 C, supercritical ones included), asked for explicitly: a
+// case that the default range computes, or refuses for any reason but its
+// range, gives the very same outcome in both (every bit, every message);
+// only where the default range cannot evaluate a state does kIf97 compute
+// it through the IF97 API (Cogen::CalculateIf97).
+enum class Range { kDefault, kIf97 };
+// "default", "if97".
+const char* RangeName(Range range);
+// The range of a name ("default" or "if97"); false for another.
+bool RangeNamed(const char* name, Range& range);
+
 struct Case {
     double tur_t = 0;                  // turbine inlet temperature, C
     double tur_p = 0;                  // turbine inlet pressure, bar
@@ -45,6 +59,7 @@ struct Case {
     double stx_t = 0;                  // extraction temperature, C (not read in limits mode)
     double eta_hp = kDefaultEfficiency; // isentropic efficiency to the extraction pressure, (0, 1]
     double eta_lp = kDefaultEfficiency; // isentropic efficiency to the condenser pressure, (0, 1]
+    Range range = Range::kDefault;
 };
 
 enum class Mode {
@@ -134,8 +149,8 @@ struct Text {
 // The inputs as texts, each read with ParseNumber (Number.h) in the order of
 // Input; the first that is not a number gives kNotANumber. In limits mode
 // STX_T and the efficiencies are neither read nor used.
-Outcome Evaluate(const Text (&texts)[kInputs], Mode mode, Cogen& model);
-Outcome Evaluate(const Text (&texts)[kInputs], Mode mode = Mode::kCalculate);
+Outcome Evaluate(const Text (&texts)[kInputs], Mode mode, Cogen& model, Range range = Range::kDefault);
+Outcome Evaluate(const Text (&texts)[kInputs], Mode mode = Mode::kCalculate, Range range = Range::kDefault);
 
 // The saturation temperature (C) at a pressure (bar) as the limits take it
 // at the condenser and the turbine inlet; NaN where the steam tables have
@@ -167,7 +182,7 @@ struct SweepOutcome {
     Outcome efficiencies; // kRejected unless checked and passed
     std::vector<SweepPoint> points;
 };
-SweepOutcome Sweep(const Text (&texts)[kInputs], long n, Cogen& model);
+SweepOutcome Sweep(const Text (&texts)[kInputs], long n, Cogen& model, Range range = Range::kDefault);
 
 // The CSV of a sweep: the header "stx_t_c,a,b", then a row for each point
 // computed: the temperature's text, a and b as cogen prints them (%g).
