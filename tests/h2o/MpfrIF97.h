@@ -51,6 +51,7 @@ public:
     friend Big Pow(const Big& a, long n) { Big r; mpfr_pow_si(r.x_, a.x_, n, MPFR_RNDN); return r; }
     friend Big Log(const Big& a) { Big r; mpfr_log(r.x_, a.x_, MPFR_RNDN); return r; }
     friend Big Abs(const Big& a) { Big r; mpfr_abs(r.x_, a.x_, MPFR_RNDN); return r; }
+    friend Big Sqrt(const Big& a) { Big r; mpfr_sqrt(r.x_, a.x_, MPFR_RNDN); return r; }
 
 private:
     mpfr_t x_;
