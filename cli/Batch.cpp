@@ -59,6 +59,7 @@ struct Layout {
     cogen::Mode mode = cogen::Mode::kCalculate;
     char delimiter = ',';           // between fields, in the input and the output
     bool decimalComma = false;      // numbers read and written with a decimal comma
+    cogen::Range range = cogen::Range::kDefault; // the model's range (--range)
     std::size_t fields = 0;         // fields in the header
     std::vector<int> column;        // per field: its cogen::Input, or -1 (carried through)
     bool used[cogen::kInputs] = {}; // the inputs the model reads from this file
@@ -229,7 +230,7 @@ private:
             }
             texts[c] = {text->c_str(), text->size()};
         }
-        const cogen::Outcome outcome = cogen::Evaluate(texts, layout_.mode, model_);
+        const cogen::Outcome outcome = cogen::Evaluate(texts, layout_.mode, model_, layout_.range);
         switch (outcome.status) {
         case cogen::Status::kComputed: {
             const bool limits = layout_.mode == cogen::Mode::kLimits;
@@ -310,7 +311,7 @@ bool ParseThreads(const char* text, int& threads)
     return true;
 }
 
-const char* const kSynopsis = " [--limits] [--threads N] [--decimal-comma] [FILE]\n";
+const char* const kSynopsis = " [--limits] [--range R] [--threads N] [--decimal-comma] [FILE]\n";
 
 int Usage(const char* name, const std::string& problem)
 {
@@ -351,6 +352,9 @@ std::string Help(const char* name)
            "options:\n"
            "  --limits          compute the range of STX_T instead of a and b\n"
            "  --threads N       compute with N threads, 1 to 256 (default: the CPUs)\n"
+           "  --range R         the model's range, as cogen --range R: default (its\n"
+           "                    original range) or if97 (the whole of IAPWS-IF97,\n"
+           "                    supercritical inlets included); also --range=R\n"
            "  --decimal-comma   read and write numbers with a decimal comma (0,1); the\n"
            "                    fields must be separated by semicolons or tabs\n"
            "  --help            print this help and exit\n"
@@ -413,6 +417,7 @@ int Batch(int argc, char* argv[])
     if (const char* slash = std::strrchr(name, '/')) name = slash + 1;
     SetProgramName(name);
     bool limits = false, decimalComma = false, options = true;
+    cogen::Range range = cogen::Range::kDefault;
     int threads = Cpus();
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -428,6 +433,12 @@ int Batch(int argc, char* argv[])
             continue;
         } else if (arg == "--decimal-comma") {
             decimalComma = true;
+            continue;
+        } else if (arg == "--range" || arg.compare(0, 8, "--range=") == 0) {
+            const char* value = arg == "--range" ? (++i == argc ? nullptr : argv[i]) : argv[i] + 8;
+            if (value == nullptr) return Usage(name, "--range needs a value");
+            if (!cogen::RangeNamed(value, range))
+                return Usage(name, std::string("unknown range '") + value + "': default or if97");
             continue;
         } else if (arg == "--threads" || arg.compare(0, 10, "--threads=") == 0) {
             const char* value = arg == "--threads" ? (++i == argc ? nullptr : argv[i]) : argv[i] + 10;
@@ -474,6 +485,7 @@ int Batch(int argc, char* argv[])
     }
     Layout layout;
     layout.decimalComma = decimalComma;
+    layout.range = range;
     // A header without any delimiter has one column; with a decimal comma,
     // a comma is no delimiter.
     layout.delimiter = csv::HeaderDelimiter(header.data(), header.data() + header.size(), decimalComma ? ';' : ',');

@@ -4,7 +4,7 @@
 
 // The front end of cogen-batch: many cases from CSV in one run.
 //
-//   cogen-batch [--limits] [--threads N] [--decimal-comma] [FILE]
+//   cogen-batch [--limits] [--range R] [--threads N] [--decimal-comma] [FILE]
 //   cogen-batch --help | --version
 //
 // Reads CSV from FILE (standard input without it or with "-"): a header

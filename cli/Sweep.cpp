@@ -155,6 +155,8 @@ private:
     double eta_lp_ = cogen::kDefaultEfficiency;
     std::string eta_text_[2]; // of --eta-hp, --eta-lp
     bool eta_given_[2] = {};
+    cogen::Range range_ = cogen::Range::kDefault; // of --range
+    bool range_given_ = false;
 
     Gnuplot gnuplot_;
     std::string csv_;        // the header and the rows
@@ -194,6 +196,9 @@ std::string Sweep::Help() const
            "                        extraction pressure, in (0, 1] (default 0.88), for\n"
            "                        every point and in the plot's title; also --eta-hp=E\n"
            "      --eta-lp E        the same for the expansion to the condenser pressure\n"
+           "      --range R         the model's range, as cogen --range R: default (its\n"
+           "                        original range) or if97 (the whole of IAPWS-IF97,\n"
+           "                        supercritical inlets included); also --range=R\n"
            "  -h, --help            show this help and exit\n"
            "      --version         show the version and exit\n"
            "\n"
@@ -258,6 +263,11 @@ bool Sweep::ReadArguments(int argc, char* argv[])
             if (eta_given_[k]) UsageError("option '" + option + "' given twice");
             eta_text_[k] = argument.size() > option.size() ? (++i, argument.substr(option.size() + 1)) : value();
             eta_given_[k] = true;
+        } else if (argument == "--range" || after("--range=")) {
+            if (range_given_) UsageError("option '--range' given twice");
+            const std::string name = after("--range=") ? (++i, argument.substr(8)) : value();
+            if (!cogen::RangeNamed(name.c_str(), range_)) UsageError("unknown range '" + name + "': default or if97");
+            range_given_ = true;
         } else if (argument == "--version") {
             const std::string version = std::string("cogen-sweep ") + cogen::Version() + "\n";
             if (!WriteAll(1, version.data(), version.size())) Fail(kOutput, "cannot write the version to standard output");
@@ -322,7 +332,7 @@ void Sweep::Compute()
     for (int k = 0; k < 2; ++k)
         if (eta_given_[k]) texts[cogen::kEtaHp + k] = {eta_text_[k].c_str(), eta_text_[k].size()};
     Cogen model;
-    const cogen::SweepOutcome sweep = cogen::Sweep(texts, points_, model);
+    const cogen::SweepOutcome sweep = cogen::Sweep(texts, points_, model, range_);
     // An argument that is not a number, then an efficiency that is not one,
     // then the efficiencies refused, then the limits refused.
     const cogen::Outcome& limits = sweep.limits;
@@ -331,7 +341,8 @@ void Sweep::Compute()
     if (efficiencies.status == cogen::Status::kNotANumber) Fail(kUsage, "argument " + efficiencies.message);
     if (!efficiencies.Computed()) Fail(kLimits, efficiencies.message);
     if (!limits.Computed())
-        Fail(kLimits, "cogen --limits " + arguments_[0] + " " + arguments_[1] + " " + arguments_[2] +
+        Fail(kLimits, std::string("cogen --limits ") + (range_ == cogen::Range::kIf97 ? "--range if97 " : "") +
+                          arguments_[0] + " " + arguments_[1] + " " + arguments_[2] +
                           " failed: error: " + WithoutTrailingNewlines(limits.message));
     for (int k = 0; k < 2; ++k)
         if (eta_given_[k]) ParseNumber(eta_text_[k].c_str(), eta_text_[k].size(), k == 0 ? eta_hp_ : eta_lp_);
@@ -360,7 +371,8 @@ void Sweep::Compute()
 // gnuplot draws the plot from the sweep's rows.
 void Sweep::Plot(const SignalDispositions& signals)
 {
-    const PlotData data{arguments_, rows_, csv_, lo_, hi_, eta_hp_, eta_lp_, points_, zoom_, format_};
+    const PlotData data{arguments_, rows_, csv_, lo_, hi_, eta_hp_, eta_lp_, points_, zoom_, format_,
+                        range_ == cogen::Range::kIf97};
     std::string problem;
     if (!gnuplot_.Draw(PlotScript(data), format_, signals.PipeIgnoredHere(), plot_file_, problem))
         Fail(kOutput, problem);

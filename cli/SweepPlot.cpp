@@ -207,10 +207,13 @@ std::string PlotScript(const PlotData& d)
     // which range (%.6g, as cogen.plot.sweep writes it).
     char range[80];
     std::snprintf(range, sizeof range, "(%.6g, %.6g)", d.lo, d.hi);
+    std::vector<std::string> inputs = {
+        "cogen: turbine inlet " + TitleValue(d.arguments[0]) + " \u00b0C, " + TitleValue(d.arguments[1]) + " bar",
+        "condenser " + TitleValue(d.arguments[2]) + " bar",
+        "efficiencies " + cogen::SweepTemperatureText(d.eta_hp) + ", " + cogen::SweepTemperatureText(d.eta_lp)};
+    if (d.wholeRange) inputs.push_back("range: all of IAPWS-IF97");
     const std::string title = TitleLines({
-        {"cogen: turbine inlet " + TitleValue(d.arguments[0]) + " \u00b0C, " + TitleValue(d.arguments[1]) + " bar",
-         "condenser " + TitleValue(d.arguments[2]) + " bar",
-         "efficiencies " + cogen::SweepTemperatureText(d.eta_hp) + ", " + cogen::SweepTemperatureText(d.eta_lp)},
+        inputs,
         {std::to_string(d.rows[0].size()) + " of " + std::to_string(d.points) + " points in the admissible range " +
          range + " \u00b0C"},
     });

@@ -35,6 +35,7 @@ struct PlotData {
     long points; // asked for
     bool zoom;   // each axis fitted to its data instead of starting at zero
     PlotFormat format;
+    bool wholeRange; // the model over the whole of IAPWS-IF97 (said in the title)
 };
 std::string PlotScript(const PlotData& data);
 

@@ -123,9 +123,9 @@ std::string L(const char (&text)[N])
 }
 
 const char* const kCut = "the last record has no line end (was the input cut short?)";
-const char* const kSynopsis = "usage: cogen-batch [--limits] [--threads N] [--decimal-comma] [FILE]\n";
+const char* const kSynopsis = "usage: cogen-batch [--limits] [--range R] [--threads N] [--decimal-comma] [FILE]\n";
 // The usage lines after a usage error, on standard error.
-const char* const kUsage = "usage: cogen-batch [--limits] [--threads N] [--decimal-comma] [FILE]\n"
+const char* const kUsage = "usage: cogen-batch [--limits] [--range R] [--threads N] [--decimal-comma] [FILE]\n"
                            "Try 'cogen-batch --help'.\n";
 const char* const kASemicolon = "0.1791259083942604;2.241410490151253";     // kA separated by ';'
 const char* const kADecimalComma = "0,1791259083942604;2,241410490151253"; // and with a decimal comma
