@@ -253,13 +253,17 @@ COGEN_CALCULATE(slowest, 350.6621472936049, 165.01905326781912, 163.060496310711
 // The same cases through the model's entry point: with one model kept for
 // the whole run (as each thread of cogen-batch and of the Python package
 // keeps one), and without (a model made for each case). The inputs vary as
-// in the _fresh runs above, which they are to be compared with.
-void ModelEvaluate(benchmark::State& state, bool keepModel, double turT, double turP, double cdrP, double stxT)
+// in the _fresh runs above, which they are to be compared with. The _if97
+// runs ask for the whole of IAPWS-IF97: a case of the default range costs
+// the same there, a supercritical or hot one goes through the IF97 API.
+void ModelEvaluate(benchmark::State& state, bool keepModel, cogen::Range range, double turT, double turP, double cdrP,
+                   double stxT)
 {
     Cogen model;
     int k = 0;
     for (auto _ : state) {
-        const cogen::Case in{Around(turT, k), Around(turP, k), Around(cdrP, k), Around(stxT, k)};
+        cogen::Case in{Around(turT, k), Around(turP, k), Around(cdrP, k), Around(stxT, k)};
+        in.range = range;
         ++k;
         const cogen::Outcome out =
             keepModel ? cogen::Evaluate(in, cogen::Mode::kCalculate, model) : cogen::Evaluate(in);
@@ -267,11 +271,21 @@ void ModelEvaluate(benchmark::State& state, bool keepModel, double turT, double 
         benchmark::DoNotOptimize(out.a);
     }
 }
-#define COGEN_EVALUATE(name, ...)                                                                                \
-    BENCHMARK_CAPTURE(ModelEvaluate, name##_fresh, true, __VA_ARGS__)->Unit(benchmark::kMicrosecond);          \
-    BENCHMARK_CAPTURE(ModelEvaluate, name##_fresh_new_model, false, __VA_ARGS__)->Unit(benchmark::kMicrosecond)
+#define COGEN_EVALUATE(name, ...)                                                                                   \
+    BENCHMARK_CAPTURE(ModelEvaluate, name##_fresh, true, cogen::Range::kDefault, __VA_ARGS__)                     \
+        ->Unit(benchmark::kMicrosecond);                                                                           \
+    BENCHMARK_CAPTURE(ModelEvaluate, name##_fresh_new_model, false, cogen::Range::kDefault, __VA_ARGS__)          \
+        ->Unit(benchmark::kMicrosecond)
 COGEN_EVALUATE(typical, 400, 40, 0.1, 120);
 COGEN_EVALUATE(superheated_extraction, 540, 140, 0.05, 200);
+#define COGEN_EVALUATE_IF97(name, ...)                                                                              \
+    BENCHMARK_CAPTURE(ModelEvaluate, name##_fresh_if97, true, cogen::Range::kIf97, __VA_ARGS__)                   \
+        ->Unit(benchmark::kMicrosecond)
+COGEN_EVALUATE_IF97(typical, 400, 40, 0.1, 120);
+COGEN_EVALUATE_IF97(supercritical, 560, 250, 0.05, 120);
+COGEN_EVALUATE_IF97(supercritical_300bar, 600, 300, 0.05, 90);
+COGEN_EVALUATE_IF97(hot, 1500, 400, 0.1, 120);
+COGEN_EVALUATE_IF97(region3_inlet, 350.0002, 165.292, 0.1, 200);
 
 } // namespace
 

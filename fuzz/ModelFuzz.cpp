@@ -9,8 +9,8 @@
 //                  +-inf, +-0, subnormals, the smallest normal, huge values
 //               2  a bound of the model or the steam tables, moved by a few
 //                  ulps: 0.00611213 bar (611.213 Pa), 165.292 bar, 220.64
-//                  bar, 1000 bar; 0 C, 350 C, 373.946 C, 800 C; 0, 1 and
-//                  0.88 for an efficiency
+//                  bar, 500 bar, 1000 bar; 0 C, 350 C, 373.946 C, 800 C,
+//                  2000 C; 0, 1 and 0.88 for an efficiency
 //               3  the saturation temperature at TUR_P, at CDR_P or at one
 //                  of the bound pressures, moved by a few ulps
 //               4  a value in the input's working range (2 bytes)
@@ -18,12 +18,15 @@
 //               6  an input set before, moved by a few ulps
 //               7  a double as in 0, moved by a few ulps
 //
-// Each case runs in both modes, and every outcome must be:
+// Each case runs in both modes and both ranges, and every outcome must be:
 //   - what a Cogen object given the same inputs holds after Limits or
 //     Calculate, field for field and message for message (status, message,
 //     a, b, cdr_tsat, tur_tsat, stx_p and the seven states bit for bit, NaN
 //     where the mode or a failure sets nothing, x NaN where single-phase);
 //   - the same on a model object reused from case to case;
+//   - in the whole range (Range::kIf97), the default range's outcome
+//     wherever that range computes the case or refuses it for anything but
+//     its range (Cogen::OutsideTables);
 //   - the same through the text entry point, each double written with %a
 //     and as the shortest text of std::to_chars (an efficiency of 0.88 also
 //     as a text not given; in limits mode STX_T and the efficiencies as
@@ -129,8 +132,9 @@ const double kSpecials[] = {
 };
 
 // The bounds of the model and of the steam tables, by input.
-const double kPressureBounds[] = {0.00611213, 0.00611212677, 165.292, 220.64, 1000, 0, 0.1, 40};
-const double kTemperatureBounds[] = {0, 0.01, 350, 373.946, 800, -273.15, 100, 45.807548207023501, 250.35751912406556};
+const double kPressureBounds[] = {0.00611213, 0.00611212677, 165.292, 220.64, 1000, 0, 0.1, 40, 500, 250, 165.2921};
+const double kTemperatureBounds[] = {0,   0.01, 350, 373.946, 800, -273.15, 100, 45.807548207023501, 250.35751912406556,
+                                     2000, 590, 560, 403.6605};
 const double kEfficiencyBounds[] = {0, 1, 0.88, 0.5};
 
 template <std::size_t N>
@@ -239,8 +243,9 @@ void CheckState(const QuelmarH2OPt& point, const cogen::State& state)
     else FUZZ_CHECK(IsNone(state.x));
 }
 
-// The outcome against a Cogen object given the same inputs.
-void CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Outcome& out)
+// The outcome against a Cogen object given the same inputs; whether the
+// default range refused the case for a state outside its steam tables.
+bool CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Outcome& out)
 {
     Cogen model;
     model.TUR_T = in.tur_t;
@@ -250,7 +255,10 @@ void CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Ou
     model.ETA_HP = in.eta_hp;
     model.ETA_LP = in.eta_lp;
     const bool limits = mode == cogen::Mode::kLimits;
-    const bool computed = limits ? model.Limits() : model.Calculate();
+    bool computed = limits ? model.Limits() : model.Calculate();
+    // The whole range: what the object's tables do not reach, through IF97.
+    const bool outside = !computed && model.OutsideTables;
+    if (outside && in.range == cogen::Range::kIf97) computed = limits ? model.LimitsIf97() : model.CalculateIf97();
 
     FUZZ_CHECK(out.input == (computed ? -1 : model.ErrorInput));
     FUZZ_CHECK(out.input >= -1 && out.input < cogen::kInputs);
@@ -262,7 +270,7 @@ void CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Ou
             FUZZ_CHECK(IsNone(v));
         for (const cogen::State& s : out.states)
             for (double v : {s.T, s.p, s.h, s.s, s.x}) FUZZ_CHECK(IsNone(v));
-        return;
+        return outside;
     }
     FUZZ_CHECK(out.status == cogen::Status::kComputed);
     FUZZ_CHECK(out.message.empty());
@@ -271,7 +279,7 @@ void CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Ou
         for (double v : {out.a, out.b, out.stx_p}) FUZZ_CHECK(IsNone(v));
         for (const cogen::State& s : out.states)
             for (double v : {s.T, s.p, s.h, s.s, s.x}) FUZZ_CHECK(IsNone(v));
-        return;
+        return outside;
     }
     FUZZ_CHECK(Same(model.a, out.a) && Same(model.b, out.b) && Same(model.STX_P_PA, out.stx_p));
     FUZZ_CHECK(Same(model.TUR_H - model.STX_H, out.work_hp) && Same(model.STX_H - model.CDR_H, out.work_lp) &&
@@ -283,6 +291,7 @@ void CheckAgainstObject(const cogen::Case& in, cogen::Mode mode, const cogen::Ou
     CheckState(model.CondenserState, out.states[cogen::kCondenser]);
     CheckState(model.ExtractionLiquid, out.states[cogen::kExtractionLiquid]);
     CheckState(model.CondenserLiquid, out.states[cogen::kCondenserLiquid]);
+    return outside;
 }
 
 std::string HexText(double x)
@@ -319,7 +328,7 @@ void CheckTexts(const cogen::Case& in, cogen::Mode mode, const cogen::Outcome& o
         }
         texts[i] = {strings[i].c_str(), strings[i].size()};
     }
-    CheckSame(out, cogen::Evaluate(texts, mode));
+    CheckSame(out, cogen::Evaluate(texts, mode, in.range));
 }
 
 // What the documented ranges promise of a computed case.
@@ -371,15 +380,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.eta_lp = set[cogen::kEtaLp];
 
     static Cogen reused;
-    cogen::Outcome outcomes[2];
-    for (const cogen::Mode mode : {cogen::Mode::kCalculate, cogen::Mode::kLimits}) {
-        const cogen::Outcome out = cogen::Evaluate(in, mode);
-        CheckAgainstObject(in, mode, out);
-        CheckSame(out, cogen::Evaluate(in, mode, reused));
-        CheckTexts(in, mode, out, HexText, false);
-        CheckTexts(in, mode, out, ShortestText, true);
-        outcomes[mode == cogen::Mode::kLimits] = out;
+    cogen::Case whole = in;
+    whole.range = cogen::Range::kIf97;
+    for (const cogen::Case& c : {in, whole}) {
+        cogen::Outcome outcomes[2];
+        for (const cogen::Mode mode : {cogen::Mode::kCalculate, cogen::Mode::kLimits}) {
+            const cogen::Outcome out = cogen::Evaluate(c, mode);
+            const bool outside = CheckAgainstObject(c, mode, out);
+            CheckSame(out, cogen::Evaluate(c, mode, reused));
+            CheckTexts(c, mode, out, HexText, false);
+            CheckTexts(c, mode, out, ShortestText, true);
+            outcomes[mode == cogen::Mode::kLimits] = out;
+            // The whole range gives the default range's outcome wherever
+            // that range computes or refuses the case for its own reasons.
+            if (c.range == cogen::Range::kDefault && !outside) CheckSame(out, cogen::Evaluate(whole, mode));
+        }
+        CheckAdmissible(c, outcomes[0], outcomes[1]);
     }
-    CheckAdmissible(in, outcomes[0], outcomes[1]);
     return 0;
 }

@@ -97,15 +97,57 @@ Frames FramesOf(double tur_t, const Outcome& out)
     }
     f.ts_s_max = std::ceil((top + 0.6) * 2) / 2;
     f.ts_s_min = std::floor((bottom - 0.3) * 10) / 10;
-    f.ts_t_max = std::min(std::ceil((tur_t + 30) / 50) * 50, 800.0);
+    // (Up to 800 C for the default range's inlets, above for hotter ones.)
+    f.ts_t_max = tur_t <= 800 ? std::min(std::ceil((tur_t + 30) / 50) * 50, 800.0) : std::ceil((tur_t + 30) / 50) * 50;
     return f;
+}
+
+// The temperatures of superheated steam on an isobar from t_sat to t_max,
+// with extra_t where it lies there, in order, each once.
+static std::vector<double> SteamTemperatures(double t_sat, double t_max, double extra_t, int points)
+{
+    std::vector<double> steam = Linspace(t_sat, t_max, points + 1, true);
+    steam.erase(steam.begin());
+    if (t_sat < extra_t && extra_t <= t_max) steam.push_back(extra_t);
+    std::sort(steam.begin(), steam.end());
+    steam.erase(std::unique(steam.begin(), steam.end()), steam.end());
+    return steam;
+}
+
+// An isobar above the range of the region-4 tables (165.292 bar), by the
+// IF97 API: below the critical pressure as the one below, compressed water
+// to the saturation line, the saturated liquid and vapour, steam; at and
+// above it, one fluid from kSaturationTMin up.
+static std::vector<IsobarPoint> IsobarIf97(double p, double t_max, double s_max, double extra_t)
+{
+    std::vector<IsobarPoint> points;
+    const double none = Outcome::kNone;
+    const auto add = [&](double t) {
+        const if97::Result r = if97::FromTP(t, p);
+        if (r) points.push_back({t, none, r.state.s, r.state.h});
+        return !r || r.state.s / 1000 <= s_max;
+    };
+    const if97::Value saturation = if97::SaturationTemperature(p);
+    if (!saturation) {
+        for (const double t : SteamTemperatures(kSaturationTMin, t_max, extra_t, kIsobarLiquidPoints + kIsobarSteamPoints))
+            if (!add(t)) break;
+        return points;
+    }
+    for (const double t : Linspace(kSaturationTMin, saturation.value, kIsobarLiquidPoints, false)) add(t);
+    for (const double x : {0.0, 1.0}) {
+        const if97::Result r = if97::SaturatedFromP(p, x);
+        if (r) points.push_back({r.state.T, x, r.state.s, r.state.h});
+    }
+    for (const double t : SteamTemperatures(saturation.value, t_max, extra_t, kIsobarSteamPoints))
+        if (!add(t)) break;
+    return points;
 }
 
 std::vector<IsobarPoint> Isobar(double p, double t_max, double s_max, double extra_t)
 {
     std::vector<IsobarPoint> points;
     QuelmarH2OPt point;
-    if (!point.Set_PX(p, 0)) return points;
+    if (!point.Set_PX(p, 0)) return IsobarIf97(p, t_max, s_max, extra_t);
     const double t_sat = point.T;
     const double none = Outcome::kNone;
     if (t_sat > kSaturationTMin) {
@@ -118,12 +160,7 @@ std::vector<IsobarPoint> Isobar(double p, double t_max, double s_max, double ext
         if (!point.Set_PX(p, x)) continue;
         points.push_back({point.T, x, point.S, point.H});
     }
-    std::vector<double> steam = Linspace(t_sat, t_max, kIsobarSteamPoints + 1, true);
-    steam.erase(steam.begin());
-    if (t_sat < extra_t && extra_t <= t_max) steam.push_back(extra_t);
-    std::sort(steam.begin(), steam.end());
-    steam.erase(std::unique(steam.begin(), steam.end()), steam.end());
-    for (const double t : steam) {
+    for (const double t : SteamTemperatures(t_sat, t_max, extra_t, kIsobarSteamPoints)) {
         if (!point.Set_TP(t, p)) continue;
         points.push_back({t, none, point.S, point.H});
         if (point.S / 1000 > s_max) break;

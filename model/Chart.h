@@ -61,6 +61,9 @@ Frames FramesOf(double tur_t, const Outcome& out);
 // temperatures, the saturated liquid and vapour, then superheated steam at
 // 120 temperatures up to t_max (K) and at extra_t (K, where it lies there),
 // ending with its first point whose entropy exceeds s_max (kJ/(kg K)).
+// Above the region-4 tables' range (165.292 bar) its points come from the
+// IF97 API; at and above the critical pressure it has no saturated points:
+// 160 temperatures from kSaturationTMin to t_max.
 struct IsobarPoint {
     double T; // K
     double x; // quality of the two saturated points, NaN elsewhere

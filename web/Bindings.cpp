@@ -26,6 +26,7 @@ const double kKelvin = cogen::kKelvinAtZeroCelsius;
 std::string g_texts[cogen::kInputs];
 Cogen g_model; // the page's one model, as cogen has its one
 cogen::Outcome g_outcome;
+cogen::Range g_range = cogen::Range::kDefault;
 cogen::Case g_case;     // the values of the texts of the last case computed
 cogen::Report g_report; // its report
 std::string g_reportText;
@@ -40,7 +41,7 @@ cogen::Outcome Run(cogen::Mode mode)
 {
     cogen::Text texts[cogen::kInputs];
     for (int i = 0; i < cogen::kInputs; ++i) texts[i] = {g_texts[i].c_str(), g_texts[i].size()};
-    return cogen::Evaluate(texts, mode, g_model);
+    return cogen::Evaluate(texts, mode, g_model, g_range);
 }
 
 // The line cogen writes to standard error for an outcome, without its line
@@ -86,6 +87,8 @@ char* cogen_web_input(int input, int size)
     return &g_texts[input][0];
 }
 
+void cogen_web_range(int range) { g_range = range == 1 ? cogen::Range::kIf97 : cogen::Range::kDefault; }
+
 int cogen_web_evaluate(int mode)
 {
     g_outcome = Run(mode == 1 ? cogen::Mode::kLimits : cogen::Mode::kCalculate);
@@ -95,6 +98,7 @@ int cogen_web_evaluate(int mode)
         double* const value[cogen::kInputs] = {&g_case.tur_t, &g_case.tur_p, &g_case.cdr_p,
                                                &g_case.stx_t, &g_case.eta_hp, &g_case.eta_lp};
         for (int i = 0; i < cogen::kInputs; ++i) *value[i] = cogen_web_value(i);
+        g_case.range = g_range;
         g_report = cogen::MakeReport(g_case, g_outcome);
         g_reportText = cogen::ReportText(g_report);
     }
@@ -177,7 +181,7 @@ int cogen_web_sweep(int points)
 {
     cogen::Text texts[cogen::kInputs];
     for (int i = 0; i < cogen::kInputs; ++i) texts[i] = {g_texts[i].c_str(), g_texts[i].size()};
-    const cogen::SweepOutcome sweep = cogen::Sweep(texts, std::max(points, 0), g_model);
+    const cogen::SweepOutcome sweep = cogen::Sweep(texts, std::max(points, 0), g_model, g_range);
     g_sweep.clear();
     g_csv.clear();
     if (!sweep.limits.Computed()) return -1;

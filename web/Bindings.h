@@ -27,6 +27,10 @@ extern "C" {
 // or a negative size. The page writes the text there.
 COGEN_WEB_EXPORT char* cogen_web_input(int input, int size);
 
+// The model's range for the cases and sweeps that follow: 0 the default
+// one, 1 the whole of IAPWS-IF97 (cogen --range if97).
+COGEN_WEB_EXPORT void cogen_web_range(int range);
+
 // The case of the texts: mode 0 calculates (cogen TUR_T TUR_P CDR_P STX_T,
 // with the efficiencies), 1 the limits (cogen --limits TUR_T TUR_P CDR_P).
 // Returns the status: 0 computed, 2 an input is not a number, 3 rejected.

@@ -5,7 +5,8 @@
 // %.2f, the shortest round trip); this script only places them and draws the
 // diagrams and the sweep as SVG. The link carries the inputs:
 //   index.html#tur_t=400&tur_p=40&cdr_p=0.1&stx_t=120
-// (and eta_hp, eta_lp, points, full=1 where they differ from the defaults).
+// (and eta_hp, eta_lp, points, full=1, range=if97 where they differ from the
+// defaults).
 //
 // Two modes for checks: index.html?harness runs the cases of harness-cases.js
 // (beside the page, written by the check) through the page's inputs and
@@ -67,7 +68,8 @@
   }
 
   // What the model gives for the texts in the inputs.
-  function compute(texts) {
+  function compute(texts, if97) {
+    M._cogen_web_range(if97 ? 1 : 0);
     texts.forEach((value, i) => setInput(i, value));
     const limits = { status: M._cogen_web_evaluate(1) };
     if (limits.status === 0) {
@@ -116,6 +118,7 @@
     for (const key of INPUTS) fields[key].value = key in values ? values[key] : defaults[key];
     $('points').value = 'points' in values ? values.points : String(DEFAULT_POINTS);
     $('full').checked = values.full === '1';
+    $('if97').checked = values.range === 'if97';
   }
   function writeHash() {
     const pairs = [];
@@ -126,6 +129,7 @@
     }
     if ($('points').value !== String(DEFAULT_POINTS)) pairs.push('points=' + encodeURIComponent($('points').value));
     if ($('full').checked) pairs.push('full=1');
+    if ($('if97').checked) pairs.push('range=if97');
     const hash = '#' + pairs.join('&');
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
@@ -139,10 +143,11 @@
     return /^[A-Za-z0-9_.+\-]+$/.test(value) ? value : "'" + value.replace(/'/g, "'\\''") + "'";
   }
 
-  // The efficiency options of cogen and cogen-sweep for the texts of the
-  // efficiencies that differ from the default, each followed by a blank.
-  function efficiencyOptions(texts) {
-    let options = '';
+  // The options of cogen and cogen-sweep: the range when it is the whole of
+  // IAPWS-IF97, the efficiencies whose texts differ from the default, each
+  // followed by a blank.
+  function modelOptions(texts) {
+    let options = $('if97').checked ? '--range if97 ' : '';
     if (texts[4] !== defaults.eta_hp) options += '--eta-hp ' + word(abbreviated(texts[4])) + ' ';
     if (texts[5] !== defaults.eta_lp) options += '--eta-lp ' + word(abbreviated(texts[5])) + ' ';
     return options;
@@ -179,8 +184,11 @@
   // and the link as they are (the checks' many cases).
   function update(quick) {
     const texts = INPUTS.map((key) => fields[key].value);
-    const c = compute(texts);
+    const if97 = $('if97').checked;
+    const c = compute(texts, if97);
     const full = $('full').checked;
+    for (const element of document.querySelectorAll('.default-range')) element.hidden = if97;
+    for (const element of document.querySelectorAll('.if97-range')) element.hidden = !if97;
 
     // Messages beside the inputs they concern.
     const messages = {};
@@ -208,6 +216,7 @@
     // the limits.
     const inletTsat = limitsShown ? c.limits.hi : M._cogen_web_saturation_temperature(c.values[1]);
     $('tur_tsat-hint').textContent = Number.isNaN(inletTsat) ? '…' : g(inletTsat);
+    $('tur_tsat-hint-if97').textContent = $('tur_tsat-hint').textContent;
 
     // a and b, as cogen prints them or in full.
     const computed = c.status === 0;
@@ -215,7 +224,7 @@
     $('a').textContent = computed ? number(c.quantities[0]) : '—';
     $('b').textContent = computed ? number(c.quantities[1]) : '—';
     $('command-intro').textContent = computed ? 'As printed by' : 'As refused by';
-    $('command').textContent = 'cogen ' + efficiencyOptions(texts) + texts.slice(0, 4).map((value) => word(abbreviated(value))).join(' ');
+    $('command').textContent = 'cogen ' + modelOptions(texts) + texts.slice(0, 4).map((value) => word(abbreviated(value))).join(' ');
 
     renderTable(c);
     if (quick === true) return c;
@@ -524,12 +533,12 @@
     const n = points();
     setMessage($('points-note'), n === null
       ? 'the number of points must be an integer from 1 to ' + MAX_POINTS
-      : 'as cogen-sweep -n ' + n + (efficiencyOptions(texts) ? ' ' + efficiencyOptions(texts).trimEnd() : ''));
+      : 'as cogen-sweep -n ' + n + (modelOptions(texts) ? ' ' + modelOptions(texts).trimEnd() : ''));
     $('points').toggleAttribute('aria-invalid', n === null);
     $('points-note').toggleAttribute('data-invalid', n === null);
     const svg = $('sweep');
     const width = size(svg, 0.56, 300, 440);
-    const key = JSON.stringify([texts[0], texts[1], texts[2], texts[4], texts[5], n, width]);
+    const key = JSON.stringify([texts[0], texts[1], texts[2], texts[4], texts[5], n, width, $('if97').checked]);
     if (key === sweepKey) return;
     sweepKey = key;
     const count = n === null ? -1 : M._cogen_web_sweep(n);
@@ -636,6 +645,7 @@
       INPUTS.forEach((key, k) => { fields[key].value = values[k]; });
       $('points').value = String(given.points || DEFAULT_POINTS);
       $('full').checked = !!given.full;
+      $('if97').checked = given.range === 'if97';
       const c = update(!!given.quick);
       const record = shown();
       record.i = i;

@@ -34,6 +34,8 @@ from typing import NamedTuple as _NamedTuple
 from typing import Optional as _Optional
 from typing import overload as _overload
 
+import builtins as _builtins
+
 import numpy as _np
 
 from . import _core, h2o
@@ -54,6 +56,7 @@ __all__ = [
     "limits",
     "calculate_many",
     "limits_many",
+    "RANGES",
     "h2o",
 ]
 __version__: str = _core.__version__
@@ -70,6 +73,7 @@ def calculate(
     *,
     eta_hp: float = DEFAULT_EFFICIENCY,
     eta_lp: float = DEFAULT_EFFICIENCY,
+    range: str = "default",
 ) -> Result:
     """Compute one case of the model, as ``cogen TUR_T TUR_P CDR_P STX_T`` does.
 
@@ -90,6 +94,11 @@ def calculate(
     eta_lp : float, optional
         Isentropic efficiency of the expansion to the condenser pressure,
         in (0, 1]. Default 0.88.
+    range : {"default", "if97"}, optional
+        The model's range, as ``cogen --range``: ``"default"``, its original
+        one (inlets up to 165.292 bar and 800 C), or ``"if97"``, the whole of
+        IAPWS-IF97 (supercritical inlets up to 1000 bar, 2000 C), which
+        gives the same result wherever the default range computes a case.
 
     Returns
     -------
@@ -123,15 +132,18 @@ def calculate(
     Traceback (most recent call last):
     ...
     cogen.ModelError: extraction temperature 300 C is outside the supported range (45.80754821, 250.3575191) C, boundaries excluded: the saturation temperatures at the condenser (0.1 bar) and turbine inlet (40 bar) pressures
+    >>> calculate(560, 250, 0.05, 120, range="if97").a  # a supercritical unit
+    0.21479326694394307
     """
+    _check_range(range)
     try:
-        return _core._calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp)
+        return _core._calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp, range)
     except TypeError:
         names = ("tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp")
         raise _not_a_number(names, (tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp)) from None
 
 
-def limits(tur_t: float, tur_p: float, cdr_p: float) -> tuple[float, float]:
+def limits(tur_t: float, tur_p: float, cdr_p: float, *, range: str = "default") -> tuple[float, float]:
     """The open range of the extraction temperature, as ``cogen --limits`` gives it.
 
     Parameters
@@ -142,12 +154,16 @@ def limits(tur_t: float, tur_p: float, cdr_p: float) -> tuple[float, float]:
         Turbine inlet pressure, bar.
     cdr_p : float
         Condenser pressure, bar.
+    range : {"default", "if97"}, optional
+        The model's range, as for :func:`calculate`.
 
     Returns
     -------
     (cdr_tsat, tur_tsat) : tuple of float
         Saturation temperatures at the condenser and at the turbine inlet
-        pressure, C.
+        pressure, C (for a supercritical inlet with ``range="if97"``, the
+        critical temperature, 373.946 C, which tops the extraction
+        temperatures then).
 
     Raises
     ------
@@ -161,8 +177,9 @@ def limits(tur_t: float, tur_p: float, cdr_p: float) -> tuple[float, float]:
     >>> limits(400, 40, 0.1)
     (45.8075482070235, 250.35751912406556)
     """
+    _check_range(range)
     try:
-        return _core._limits(tur_t, tur_p, cdr_p)
+        return _core._limits(tur_t, tur_p, cdr_p, range)
     except TypeError:
         raise _not_a_number(("tur_t", "tur_p", "cdr_p"), (tur_t, tur_p, cdr_p)) from None
 
@@ -261,6 +278,7 @@ def calculate_many(
     eta_lp: _Any = ...,
     threads: _Optional[int] = ...,
     states: _Literal[False] = ...,
+    range: str = ...,
 ) -> CalculateManyResult: ...
 
 
@@ -275,6 +293,7 @@ def calculate_many(
     eta_lp: _Any = ...,
     threads: _Optional[int] = ...,
     states: _Literal[True],
+    range: str = ...,
 ) -> CalculateManyStatesResult: ...
 
 
@@ -288,6 +307,7 @@ def calculate_many(
     eta_lp: _Any = DEFAULT_EFFICIENCY,
     threads: _Optional[int] = None,
     states: bool = False,
+    range: str = "default",
 ) -> _Any:
     """Compute many cases of the model, in C++ over several threads.
 
@@ -372,21 +392,22 @@ def calculate_many(
     """
     if not isinstance(states, (bool, _np.bool_)):
         raise TypeError(f"states must be True or False, not {type(states).__name__}")
+    _check_range(range)
     names = ("tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp")
     values = (tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp)
     if not states:
-        return CalculateManyResult(*_many(_core._calculate_many, names, values, threads))
-    *outputs, table = _many(_core._calculate_many, names, values, threads, states=True)
+        return CalculateManyResult(*_many(_core._calculate_many, names, values, threads, range=range))
+    *outputs, table = _many(_core._calculate_many, names, values, threads, states=True, range=range)
     # Views of the table's rows ([row, ...]: 0-d arrays too where the
     # broadcast shape has no axes, as a and b are).
-    rows = iter([table[row, ...] for row in range(table.shape[0])])
+    rows = iter([table[row, ...] for row in _builtins.range(table.shape[0])])
     stx_p_pa = next(rows)
     by_name = {name: StateArrays(*(next(rows) for _ in StateArrays._fields)) for name in STATE_NAMES}
     return CalculateManyStatesResult(*outputs, stx_p_pa, by_name)
 
 
 def limits_many(
-    tur_t: _Any, tur_p: _Any, cdr_p: _Any, *, threads: _Optional[int] = None
+    tur_t: _Any, tur_p: _Any, cdr_p: _Any, *, threads: _Optional[int] = None, range: str = "default"
 ) -> LimitsManyResult:
     """The open ranges of the extraction temperature of many cases.
 
@@ -422,11 +443,14 @@ def limits_many(
     >>> r.error[2]
     'turbine inlet pressure 400 bar is outside the supported range of the steam tables'
     """
+    _check_range(range)
     names, values = ("tur_t", "tur_p", "cdr_p"), (tur_t, tur_p, cdr_p)
-    return LimitsManyResult(*_many(_core._limits_many, names, values, threads))
+    return LimitsManyResult(*_many(_core._limits_many, names, values, threads, range=range))
 
 
-def _many(compute, names: tuple, values: tuple, threads: _Optional[int], states: bool = False) -> tuple:
+def _many(
+    compute, names: tuple, values: tuple, threads: _Optional[int], states: bool = False, range: str = "default"
+) -> tuple:
     """The inputs broadcast to float64 arrays, computed into the two numbers
     of the mode, ok and error, and with states=True into the table of the
     extraction pressure and the states (rows of _core._STATE_ROWS)."""
@@ -435,9 +459,18 @@ def _many(compute, names: tuple, values: tuple, threads: _Optional[int], states:
     first, second = _np.empty(shape), _np.empty(shape)
     ok, error = _np.empty(shape, dtype=bool), _np.full(shape, "", dtype=object)
     if not states:
-        compute(inputs, first, second, ok, error, _thread_count(threads))
+        compute(inputs, first, second, ok, error, _thread_count(threads), range=range)
         return first, second, ok, error
     table = _np.empty((_core._STATE_ROWS,) + shape)
-    compute(inputs, first, second, ok, error, _thread_count(threads), table)
+    compute(inputs, first, second, ok, error, _thread_count(threads), table, range=range)
     return first, second, ok, error, table
+
+
+RANGES = ("default", "if97")
+"""The model's ranges (``range=`` of :func:`calculate` and the like)."""
+
+
+def _check_range(range: str) -> None:
+    if range not in RANGES:
+        raise ValueError(f"range must be 'default' or 'if97', not {range!r}")
 

@@ -94,18 +94,29 @@ struct Result {
     cogen::Outcome out;
 };
 
-Result Calculate(double tur_t, double tur_p, double cdr_p, double stx_t, double eta_hp, double eta_lp)
+// The model's range of a name, "default" or "if97"; ValueError for another.
+cogen::Range RangeOf(const std::string& name)
 {
-    const cogen::Case in{tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp};
+    cogen::Range range = cogen::Range::kDefault;
+    if (!cogen::RangeNamed(name.c_str(), range)) throw py::value_error("unknown range '" + name + "': default or if97");
+    return range;
+}
+
+Result Calculate(double tur_t, double tur_p, double cdr_p, double stx_t, double eta_hp, double eta_lp,
+                 const std::string& range)
+{
+    cogen::Case in{tur_t, tur_p, cdr_p, stx_t, eta_hp, eta_lp};
+    in.range = RangeOf(range);
     return {in, EvaluateOne(in, cogen::Mode::kCalculate)};
 }
 
-py::tuple Limits(double tur_t, double tur_p, double cdr_p)
+py::tuple Limits(double tur_t, double tur_p, double cdr_p, const std::string& range)
 {
     cogen::Case in;
     in.tur_t = tur_t;
     in.tur_p = tur_p;
     in.cdr_p = cdr_p;
+    in.range = RangeOf(range);
     const cogen::Outcome out = EvaluateOne(in, cogen::Mode::kLimits);
     return py::make_tuple(out.cdr_tsat, out.tur_tsat);
 }
@@ -308,7 +319,7 @@ void StartWorkers(std::vector<std::thread>& workers, std::size_t extra, const Wo
 // (Ctrl-C) stops every thread after its current block; the exception is
 // raised once they have all ended.
 void EvaluateMany(cogen::Mode mode, const py::list& inputs, py::array first, py::array second, py::array ok,
-                  py::array error, int threads, const py::object& states)
+                  py::array error, int threads, const py::object& states, cogen::Range range)
 {
     const bool limits = mode == cogen::Mode::kLimits;
     if (inputs.size() != (limits ? 3u : 6u)) throw py::value_error(limits ? "three inputs expected" : "six inputs expected");
@@ -362,6 +373,7 @@ void EvaluateMany(cogen::Mode mode, const py::list& inputs, py::array first, py:
             Cogen model;
             Failures failures;
             cogen::Case in;
+            in.range = range;
             double* const value[cogen::kInputs] = {&in.tur_t, &in.tur_p, &in.cdr_p, &in.stx_t, &in.eta_hp, &in.eta_lp};
             for (std::size_t begin; !stop.load(std::memory_order_relaxed) && (begin = next.fetch_add(block)) < n;) {
                 const std::size_t end = std::min(n, begin + block);
@@ -529,14 +541,15 @@ py::object ElementWise(F f, const Doubles& x, const Doubles& y, const char* xNam
 // so equal values hash alike. The state of a pickle is the bits as bytes,
 // little-endian, which every protocol restores exactly.
 
-constexpr std::size_t kResultFields = cogen::kInputs + 5 + cogen::kStates * 5;
+constexpr std::size_t kResultFields = cogen::kInputs + 8 + cogen::kStates * 5;
 
 std::array<double*, kResultFields> Fields(Result& r)
 {
     std::array<double*, kResultFields> fields{&r.in.tur_t,  &r.in.tur_p,  &r.in.cdr_p,     &r.in.stx_t,
                                               &r.in.eta_hp, &r.in.eta_lp, &r.out.a,        &r.out.b,
-                                              &r.out.cdr_tsat, &r.out.tur_tsat, &r.out.stx_p};
-    std::size_t i = cogen::kInputs + 5;
+                                              &r.out.cdr_tsat, &r.out.tur_tsat, &r.out.stx_p, &r.out.work_hp,
+                                              &r.out.work_lp, &r.out.heat};
+    std::size_t i = cogen::kInputs + 8;
     for (cogen::State& state : r.out.states)
         for (double* field : {&state.T, &state.p, &state.h, &state.s, &state.x}) fields[i++] = field;
     return fields;
@@ -552,6 +565,26 @@ auto Fields(const T& value)
     return Fields(const_cast<T&>(value)); // read only
 }
 
+// What a value holds besides its doubles, as bytes after them: a result's
+// range (one byte); nothing for the others.
+template <class T>
+std::string Tail(const T&)
+{
+    return "";
+}
+std::string Tail(const Result& r) { return std::string(1, static_cast<char>(r.in.range)); }
+template <class T>
+void ReadTail(const std::string&, T&)
+{
+}
+void ReadTail(const std::string& tail, Result& r)
+{
+    const int range = tail.size() == 1 ? tail[0] : -1;
+    if (range != static_cast<int>(cogen::Range::kDefault) && range != static_cast<int>(cogen::Range::kIf97))
+        throw py::value_error("the state of a Result ends in an unknown range");
+    r.in.range = static_cast<cogen::Range>(range);
+}
+
 template <class T>
 py::bytes Bits(const T& value)
 {
@@ -562,7 +595,7 @@ py::bytes Bits(const T& value)
         std::memcpy(&bits, fields[i], sizeof bits);
         for (std::size_t j = 0; j < 8; ++j) bytes[i * 8 + j] = static_cast<char>((bits >> (8 * j)) & 0xff);
     }
-    return py::bytes(bytes);
+    return py::bytes(bytes + Tail(value));
 }
 
 template <class T>
@@ -571,9 +604,9 @@ T FromBits(const py::bytes& state)
     const std::string bytes = state;
     T value{};
     const auto fields = Fields(value);
-    if (bytes.size() != fields.size() * 8)
+    if (bytes.size() != fields.size() * 8 + Tail(value).size())
         throw py::value_error("the state of a " + py::type::of<T>().attr("__name__").template cast<std::string>() +
-                              " is " + std::to_string(fields.size() * 8) + " bytes, not " +
+                              " is " + std::to_string(fields.size() * 8 + Tail(value).size()) + " bytes, not " +
                               std::to_string(bytes.size()));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         std::uint64_t bits = 0;
@@ -581,6 +614,7 @@ T FromBits(const py::bytes& state)
             bits |= std::uint64_t{static_cast<unsigned char>(bytes[i * 8 + j])} << (8 * j);
         std::memcpy(fields[i], &bits, sizeof bits);
     }
+    ReadTail(bytes.substr(fields.size() * 8), value);
     if constexpr (std::is_same_v<T, Result>) value.out.status = cogen::Status::kComputed;
     return value;
 }
@@ -591,7 +625,7 @@ bool SameBits(const T& a, const T& b)
     const auto x = Fields(a), y = Fields(b);
     for (std::size_t i = 0; i < x.size(); ++i)
         if (std::memcmp(x[i], y[i], sizeof(double)) != 0) return false;
-    return true;
+    return Tail(a) == Tail(b);
 }
 
 // Pickling (every protocol), copying, == and != (NotImplemented for other
@@ -646,6 +680,10 @@ py::dict ResultDict(const Result& r)
     fields["cdr_tsat"] = r.out.cdr_tsat;
     fields["tur_tsat"] = r.out.tur_tsat;
     fields["stx_p_pa"] = r.out.stx_p;
+    fields["work_hp_J_kg"] = r.out.work_hp;
+    fields["work_lp_J_kg"] = r.out.work_lp;
+    fields["heat_J_kg"] = r.out.heat;
+    fields["range"] = std::string(cogen::RangeName(r.in.range));
     py::dict states;
     for (int k = 0; k < cogen::kStates; ++k) states[cogen::kStateNames[k]] = StateDict(State(r.out.states[k]));
     fields["states"] = states;
@@ -785,6 +823,9 @@ PYBIND11_MODULE(_core, m)
     input("stx_t", &cogen::Case::stx_t, "Extraction temperature, C (as given).");
     input("eta_hp", &cogen::Case::eta_hp, "Isentropic efficiency of the expansion to the extraction pressure.");
     input("eta_lp", &cogen::Case::eta_lp, "Isentropic efficiency of the expansion to the condenser pressure.");
+    result.def_property_readonly(
+        "range", [](const Result& r) { return std::string(cogen::RangeName(r.in.range)); },
+        "The model's range: \"default\" or \"if97\" (the whole of IAPWS-IF97).");
     output("cdr_tsat", &cogen::Outcome::cdr_tsat, "Saturation temperature at the condenser pressure, C.");
     output("tur_tsat", &cogen::Outcome::tur_tsat, "Saturation temperature at the turbine inlet pressure, C.");
     output("stx_p_pa", &cogen::Outcome::stx_p,
@@ -859,7 +900,9 @@ PYBIND11_MODULE(_core, m)
              "(0.1791259083942604, 198665.39973930203, None)")
         .def("__repr__", [](const Result& r) {
             return "Result(a=" + Repr(r.out.a) + ", b=" + Repr(r.out.b) + ", eta_hp=" + Repr(r.in.eta_hp) +
-                   ", eta_lp=" + Repr(r.in.eta_lp) + ")";
+                   ", eta_lp=" + Repr(r.in.eta_lp) +
+                   (r.in.range == cogen::Range::kDefault ? std::string() : ", range='" + std::string(cogen::RangeName(r.in.range)) + "'") +
+                   ")";
         });
 
     py::tuple names(static_cast<std::size_t>(cogen::kStates)), labels(static_cast<std::size_t>(cogen::kStates));
@@ -968,25 +1011,26 @@ PYBIND11_MODULE(_core, m)
     // One case, positional arguments only: the cheapest call (cogen.calculate
     // and cogen.limits name them).
     m.def("_calculate", &Calculate, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"), py::arg("stx_t"),
-          py::arg("eta_hp"), py::arg("eta_lp"));
-    m.def("_limits", &Limits, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"));
+          py::arg("eta_hp"), py::arg("eta_lp"), py::arg("range") = "default");
+    m.def("_limits", &Limits, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"), py::arg("range") = "default");
     m.def(
         "_calculate_many",
         [](const py::list& inputs, py::array a, py::array b, py::array ok, py::array error, int threads,
-           const py::object& states) {
-            EvaluateMany(cogen::Mode::kCalculate, inputs, a, b, ok, error, threads, states);
+           const py::object& states, const std::string& range) {
+            EvaluateMany(cogen::Mode::kCalculate, inputs, a, b, ok, error, threads, states, RangeOf(range));
         },
         py::arg("inputs"), py::arg("a"), py::arg("b"), py::arg("ok"), py::arg("error"), py::arg("threads"),
-        py::arg("states") = py::none());
+        py::arg("states") = py::none(), py::arg("range") = "default");
     m.attr("_STATE_ROWS") = kStateRows;
     m.def(
         "_limits_many",
         [](const py::list& inputs, py::array cdr_tsat, py::array tur_tsat, py::array ok, py::array error,
-           int threads) {
-            EvaluateMany(cogen::Mode::kLimits, inputs, cdr_tsat, tur_tsat, ok, error, threads, py::none());
+           int threads, const std::string& range) {
+            EvaluateMany(cogen::Mode::kLimits, inputs, cdr_tsat, tur_tsat, ok, error, threads, py::none(),
+                         RangeOf(range));
         },
         py::arg("inputs"), py::arg("cdr_tsat"), py::arg("tur_tsat"), py::arg("ok"), py::arg("error"),
-        py::arg("threads"));
+        py::arg("threads"), py::arg("range") = "default");
 
     // The extraction temperatures of a sweep over the open range (lo, hi), C.
     m.def(

@@ -3,7 +3,7 @@
 
 ::
 
-    cogen-report TUR_T TUR_P CDR_P STX_T [--eta-hp E] [--eta-lp E]
+    cogen-report TUR_T TUR_P CDR_P STX_T [--range R] [--eta-hp E] [--eta-lp E]
                  [--format text|csv|json] [--chart FILE]
     cogen-report --help | --version
 
@@ -82,7 +82,8 @@ FORMATS = ("text", "csv", "json")
 _CHART_FORMATS = {".png": "png", ".svg": "svg", ".pdf": "pdf"}
 
 _USAGE = (
-    f"usage: {_PROGRAM} TUR_T TUR_P CDR_P STX_T [--eta-hp E] [--eta-lp E] [--format text|csv|json] [--chart FILE]"
+    f"usage: {_PROGRAM} TUR_T TUR_P CDR_P STX_T [--range R] [--eta-hp E] [--eta-lp E] [--format text|csv|json] "
+    "[--chart FILE]"
 )
 
 OK, USAGE_ERROR, NOT_A_NUMBER, MODEL_ERROR, OUTPUT_ERROR = 0, 1, 2, 3, 4
@@ -111,6 +112,9 @@ whole argument):
                  temperatures at CDR_P and at TUR_P
 
 options (also written --NAME=VALUE; -- ends the options):
+  --range R      the model's range, as cogen --range R: default (its
+                 original range) or if97 (the whole of IAPWS-IF97,
+                 supercritical inlets included)
   --eta-hp E     isentropic efficiency of the expansion to the extraction
                  pressure, in (0, 1]; default 0.88
   --eta-lp E     isentropic efficiency of the expansion to the condenser
@@ -394,12 +398,13 @@ class _Arguments(_NamedTuple):
     eta_lp: _Optional[str]
     format: str
     chart: _Optional[str]
+    range: str
 
 
 def _arguments(argv: _Sequence[str]) -> _Arguments:
     positional: list[str] = []
     options: dict[str, str] = {}
-    names = {"--eta-hp", "--eta-lp", "--format", "--chart"}
+    names = {"--range", "--eta-hp", "--eta-lp", "--format", "--chart"}
     i = 0
     while i < len(argv):
         arg = argv[i]
@@ -429,7 +434,10 @@ def _arguments(argv: _Sequence[str]) -> _Arguments:
     chart = options.get("--chart")
     if chart is not None and _chart_format(chart) is None:
         raise _Usage(f"chart file '{chart}' must end in .png, .svg or .pdf")
-    return _Arguments(positional, options.get("--eta-hp"), options.get("--eta-lp"), fmt, chart)
+    model_range = options.get("--range", "default")
+    if model_range not in ("default", "if97"):
+        raise _Usage(f"unknown range '{model_range}': default or if97")
+    return _Arguments(positional, options.get("--eta-hp"), options.get("--eta-lp"), fmt, chart, model_range)
 
 
 def _chart_format(name: str) -> _Optional[str]:
@@ -505,7 +513,7 @@ def _run(argv: _Sequence[str]) -> tuple:
     eta_hp = next(rest) if args.eta_hp is not None else _DEFAULT_EFFICIENCY
     eta_lp = next(rest) if args.eta_lp is not None else _DEFAULT_EFFICIENCY
     try:
-        result = _calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp=eta_hp, eta_lp=eta_lp)
+        result = _calculate(tur_t, tur_p, cdr_p, stx_t, eta_hp=eta_hp, eta_lp=eta_lp, range=args.range)
     except _ModelError as error:
         raise _Failure(MODEL_ERROR, (_ERROR + str(error) + "\n").encode())
     table = FORMATTERS[args.format](report(result)).encode("utf-8")

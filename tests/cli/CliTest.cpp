@@ -294,8 +294,8 @@ TEST(CommandLine, HelpAndVersion)
     const Outcome help = RunCogen({"--help"});
     EXPECT_EQ(0, help.status);
     EXPECT_EQ("", help.err);
-    EXPECT_EQ(0u, help.out.find("usage: cogen [--eta-hp E] [--eta-lp E] TUR_T TUR_P CDR_P STX_T\n"
-                                "       cogen --limits TUR_T TUR_P CDR_P\n"
+    EXPECT_EQ(0u, help.out.find("usage: cogen [--range R] [--eta-hp E] [--eta-lp E] TUR_T TUR_P CDR_P STX_T\n"
+                                "       cogen --limits [--range R] TUR_T TUR_P CDR_P\n"
                                 "       cogen --help | --version\n"))
         << help.out;
     for (const char* part : {"TUR_T  turbine inlet temperature, C", "TUR_P  turbine inlet pressure, bar",

@@ -113,12 +113,14 @@ TEST(WholeRangeReference, SupercriticalUnits)
         ASSERT_TRUE(out.Computed()) << out.message;
         double a = 0, b = 0;
         Reference(u.turT, u.turP, u.cdrP, u.stxT, 0.88, a, b);
-        EXPECT_LT(std::fabs(out.a / a - 1), 1e-9) << u.turT << " C " << u.turP << " bar " << u.stxT << " C: " << out.a
+        EXPECT_LT(std::fabs(out.a / a - 1), 1e-12) << u.turT << " C " << u.turP << " bar " << u.stxT << " C: " << out.a
                                                   << " against " << a;
-        EXPECT_LT(std::fabs(out.b / b - 1), 1e-9) << u.turT << " C " << u.turP << " bar " << u.stxT << " C: " << out.b
+        EXPECT_LT(std::fabs(out.b / b - 1), 1e-12) << u.turT << " C " << u.turP << " bar " << u.stxT << " C: " << out.b
                                                   << " against " << b;
-        std::printf("%g C %g bar %g bar %g C: a %.12g (reference %.12g), b %.12g (reference %.12g)\n", u.turT, u.turP,
-                    u.cdrP, u.stxT, out.a, a, out.b, b);
+        std::printf("%g C %g bar %g bar %g C: a %.17g (reference %.17g, relative %.1e), b %.17g (reference %.17g, "
+                    "relative %.1e)\n",
+                    u.turT, u.turP, u.cdrP, u.stxT, out.a, a, std::fabs(out.a / a - 1), out.b, b,
+                    std::fabs(out.b / b - 1));
     }
 }
 

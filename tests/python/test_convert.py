@@ -24,7 +24,8 @@ CASES = [
 ]
 FIELDS = ("T", "p", "h", "s", "x")
 COLUMNS = ("T_C", "p_bar", "h_J_kg", "s_J_kgK", "x")
-RESULT_NUMBERS = ("a", "b", "tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp", "cdr_tsat", "tur_tsat", "stx_p_pa")
+RESULT_NUMBERS = ("a", "b", "tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp", "cdr_tsat", "tur_tsat", "stx_p_pa",
+                  "work_hp_J_kg", "work_lp_J_kg", "heat_J_kg")
 
 
 def calculate(case):
@@ -80,7 +81,8 @@ def test_asdict_gives_the_fields_in_order(result):
 
 def test_to_dict_holds_every_attribute_and_state(result):
     d = result.to_dict()
-    assert list(d) == list(RESULT_NUMBERS) + ["states"]
+    assert list(d) == list(RESULT_NUMBERS) + ["range", "states"]
+    assert d["range"] == result.range
     assert [bits(d[name]) for name in RESULT_NUMBERS] == [bits(getattr(result, name)) for name in RESULT_NUMBERS]
     assert list(d["states"]) == list(cogen.STATE_NAMES)
     for name, state in result.states.items():

@@ -29,7 +29,8 @@ from cogen.report import parse_number
 from conftest import bits
 
 USAGE = (
-    "usage: cogen-report TUR_T TUR_P CDR_P STX_T [--eta-hp E] [--eta-lp E] [--format text|csv|json] [--chart FILE]\n"
+    "usage: cogen-report TUR_T TUR_P CDR_P STX_T [--range R] [--eta-hp E] [--eta-lp E] [--format text|csv|json] "
+    "[--chart FILE]\n"
 )
 # After a usage error, on standard error.
 USAGE_AND_HINT = USAGE + "Try 'cogen-report --help'.\n"

@@ -107,10 +107,12 @@ def test_values_are_equal_where_their_fields_have_the_same_bits():
 
 def test_every_field_takes_part_in_equality():
     # The value with one field changed in its lowest bit, through the state
-    # that pickles hold (the fields' bits, 8 bytes each).
+    # that pickles hold (the fields' bits, 8 bytes each, then a Result's
+    # range, one byte).
     for value, _ in values():
         state = value.__getstate__()
-        assert isinstance(state, bytes) and len(state) % 8 == 0
+        tail = 1 if isinstance(value, cogen.Result) else 0
+        assert isinstance(state, bytes) and len(state) % 8 == tail
         for k in range(0, len(state), 8):
             changed = type(value).__new__(type(value))
             changed.__setstate__(state[:k] + bytes([state[k] ^ 1]) + state[k + 1:])
@@ -133,7 +135,7 @@ def test_nan_fields_are_equal_with_equal_bits_and_zeros_of_two_signs_are_not():
 
 
 def test_a_state_of_the_wrong_size_is_refused():
-    for cls, size in [(cogen.Result, 368), (cogen.State, 40), (h2o.StatePoint, 56)]:
+    for cls, size in [(cogen.Result, 393), (cogen.State, 40), (h2o.StatePoint, 56)]:
         with pytest.raises(ValueError, match=f"^the state of a {cls.__name__} is {size} bytes, not 8$"):
             cls.__new__(cls).__setstate__(bytes(8))
 

@@ -407,8 +407,12 @@ TEST(WebBindings, Isobars)
     // Up to the top without a cut: 40 + 2 + 120 points, the last at 500 C.
     EXPECT_EQ(162, cogen_web_isobar(1e5, 500, 100, 0));
     EXPECT_EQ(500 + 273.15 - 273.15, cogen_web_curve()[3 * 161]);
-    // A pressure outside the saturation line's range: nothing.
-    EXPECT_EQ(0, cogen_web_isobar(1e8, 500, 100, 0));
+    // Above the saturation line's range one fluid from 0.01 C (IF97 up to
+    // 1000 bar); beyond IF97's pressures: nothing.
+    const int one_fluid = cogen_web_isobar(1e8, 500, 100, 0);
+    EXPECT_GT(one_fluid, 100);
+    for (int i = 1; i < one_fluid; ++i) EXPECT_LT(cogen_web_curve()[3 * (i - 1) + 1], cogen_web_curve()[3 * i + 1]) << i;
+    EXPECT_EQ(0, cogen_web_isobar(1.1e8, 500, 100, 0));
 }
 
 TEST(WebBindings, Version) { EXPECT_STREQ(cogen::Version(), cogen_web_version()); }

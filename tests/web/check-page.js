@@ -114,19 +114,32 @@ const extra = [
   { args: ['400', '40', '0.1', '120'], eta: ['-nan', '0.88'] },
   { args: ['400', '40', '0.1', '120'], eta: ['0.88', ' -NAN(1)'] },
   { args: ['400', '40', '0.1', '120'], eta: ['0.88', '2e0'] },
+  // The whole of IAPWS-IF97: supercritical and hot inlets, its refusals,
+  // and a case of the default range (the same numbers).
+  { args: ['560', '250', '0.05', '120'], range: 'if97', table: true, sweep: true, points: 6, full: true },
+  { args: ['600', '300', '0.05', '90'], range: 'if97', eta: ['0.9', '0.85'], table: true, sweep: true, points: 3 },
+  { args: ['1500', '400', '0.1', '120'], range: 'if97', table: true },
+  { args: ['350.0002', '165.292', '0.1', '200'], range: 'if97', table: true },
+  { args: ['400', '40', '0.1', '120'], range: 'if97', table: true, sweep: true, points: 5 },
+  { args: ['300', '250', '0.1', '120'], range: 'if97' },
+  { args: ['900', '600', '0.1', '120'], range: 'if97' },
+  { args: ['400', '250', '0.1', '380'], range: 'if97' },
+  { args: ['560', '250', '0.05', '120'] },
 ];
 for (const given of extra) {
+  const rangeOptions = given.range ? ['--range', given.range] : [];
   const etaOptions = given.eta ? ['--eta-hp', given.eta[0], '--eta-lp', given.eta[1]] : [];
-  const c = { origin: 'extra', argv: etaOptions.concat(given.args), given: Object.assign({ mode: 'calc' }, given), expected: {} };
+  const options = rangeOptions.concat(etaOptions);
+  const c = { origin: 'extra', argv: options.concat(given.args), given: Object.assign({ mode: 'calc' }, given), expected: {} };
   if (!given.eta || withEfficiencies) {
-    c.expected.cogen = run(cogen, etaOptions.concat(given.args));
-    c.expected.limits = run(cogen, ['--limits'].concat(given.args.slice(0, 3)));
+    c.expected.cogen = run(cogen, options.concat(given.args));
+    c.expected.limits = run(cogen, ['--limits'].concat(rangeOptions, given.args.slice(0, 3)));
   }
   if (given.table && haveReport) {
-    c.expected.report = run(report, given.args.concat(etaOptions), { COGEN_BUILD: path.resolve(buildDir) });
+    c.expected.report = run(report, given.args.concat(options), { COGEN_BUILD: path.resolve(buildDir) });
   }
   if (given.sweep) {
-    c.expected.csv = run(sweep, ['-n', String(given.points || 20)].concat(etaOptions, given.args.slice(0, 3)));
+    c.expected.csv = run(sweep, ['-n', String(given.points || 20)].concat(options, given.args.slice(0, 3)));
   }
   cases.push(c);
 }
@@ -194,6 +207,8 @@ function inputOf(line, given) {
     [/^turbine inlet pressure /, 'tur_p'],
     [/^turbine inlet steam must be superheated/, 'tur_t'],
     [/^turbine inlet state could not be evaluated/, 'tur_t'],
+    [/^turbine inlet steam at .* must be above the critical temperature/, 'tur_t'],
+    [/^turbine inlet state .* is not steam within the range of IAPWS-IF97/, 'tur_t'],
     [/^extraction temperature /, 'stx_t'],
     [/^extraction pressure /, 'stx_t'],
     [/^saturated steam at the extraction temperature/, 'stx_t'],
@@ -303,6 +318,7 @@ cases.forEach((c, i) => {
     if (c.given.eta && c.given.eta[1] !== '0.88') want.eta_lp = c.given.eta[1];
     if (c.given.points && c.given.points !== 20) want.points = String(c.given.points);
     if (c.given.full) want.full = '1';
+    if (c.given.range) want.range = c.given.range;
     check(JSON.stringify(values) === JSON.stringify(want), 'link', c, JSON.stringify([r.hash, want]));
   }
   if (r.command !== undefined && expected.cogen && c.given.mode === 'calc') {
