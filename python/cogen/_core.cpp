@@ -615,13 +615,11 @@ void DefineValue(py::class_<T>& cls)
 
 std::string Repr(double v) { return py::repr(py::float_(v)).cast<std::string>(); }
 
-py::object Quality(const State& state) { return std::isnan(state.x) ? py::none() : py::object(py::float_(state.x)); }
-
 // A State as a sequence: its fields in the order of kStateFieldNames, as its
 // attributes give them.
 const char* const kStateFieldNames[kStateFields] = {"T", "p", "h", "s", "x"};
 
-py::tuple StateTuple(const State& state) { return py::make_tuple(state.T, state.p, state.h, state.s, Quality(state)); }
+py::tuple StateTuple(const State& state) { return py::make_tuple(state.T, state.p, state.h, state.s, state.x); }
 
 py::dict StateDict(const State& state)
 {
@@ -707,7 +705,7 @@ PYBIND11_MODULE(_core, m)
 
     auto state = py::class_<State>(
         m, "State",
-        ("A state of a case: T (C), p (bar), h (J/kg), s (J/(kg K)), x (quality or None).\n\n"
+        ("A state of a case: T (C), p (bar), h (J/kg), s (J/(kg K)), x (quality; NaN where not wet).\n\n"
          "A sequence of these five fields in this order, as a named tuple is: it unpacks, indexes and\n"
          "iterates, and has _fields and _asdict(). A list of states makes a pandas DataFrame with the\n"
          "columns T, p, h, s, x; Result.to_frame() makes one with the units in the column names." +
@@ -740,7 +738,7 @@ PYBIND11_MODULE(_core, m)
              "Returns\n"
              "-------\n"
              "dict\n"
-             "    T (C), p (bar), h (J/kg), s (J/(kg K)) and x (steam quality; None for\n"
+             "    T (C), p (bar), h (J/kg), s (J/(kg K)) and x (steam quality; NaN for\n"
              "    compressed water and superheated steam), in this order.\n\n"
              "Examples\n"
              "--------\n"
@@ -754,12 +752,12 @@ PYBIND11_MODULE(_core, m)
         .def_readonly("p", &State::p, "Pressure, bar.")
         .def_readonly("h", &State::h, "Specific enthalpy, J/kg.")
         .def_readonly("s", &State::s, "Specific entropy, J/(kg K).")
-        .def_property_readonly("x", &Quality,
-                               "Steam quality (mass fraction of vapour, 0 to 1) of wet steam and saturated "
-                               "states; None for compressed water and superheated steam.")
+        .def_readonly("x", &State::x,
+                      "Steam quality (mass fraction of vapour, 0 to 1) of wet steam and saturated states; NaN "
+                      "for compressed water and superheated steam (math.isnan(state.x)).")
         .def("__repr__", [](const State& s) {
             return "State(T=" + Repr(s.T) + ", p=" + Repr(s.p) + ", h=" + Repr(s.h) + ", s=" + Repr(s.s) +
-                   ", x=" + (std::isnan(s.x) ? std::string("None") : Repr(s.x)) + ")";
+                   ", x=" + Repr(s.x) + ")";
         });
 
     auto result = py::class_<Result>(
@@ -856,7 +854,7 @@ PYBIND11_MODULE(_core, m)
              ">>> import cogen\n"
              ">>> d = cogen.calculate(400, 40, 0.1, 120).to_dict()\n"
              ">>> d[\"a\"], d[\"stx_p_pa\"], d[\"states\"][\"inlet\"][\"x\"]\n"
-             "(0.1791259083942604, 198665.39973930203, None)")
+             "(0.1791259083942604, 198665.39973930203, nan)")
         .def("__repr__", [](const Result& r) {
             return "Result(a=" + Repr(r.out.a) + ", b=" + Repr(r.out.b) + ", eta_hp=" + Repr(r.in.eta_hp) +
                    ", eta_lp=" + Repr(r.in.eta_lp) + ")";

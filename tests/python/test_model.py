@@ -181,7 +181,8 @@ def test_states_are_the_states_of_the_case():
     )
     for name, state in r.states.items():
         assert repr(getattr(r, name)) == repr(state)
-    assert (r.inlet.T, r.inlet.p, r.inlet.x) == (pytest.approx(400, rel=1e-15), pytest.approx(40, rel=1e-15), None)
+    assert (r.inlet.T, r.inlet.p) == (pytest.approx(400, rel=1e-15), pytest.approx(40, rel=1e-15))
+    assert math.isnan(r.inlet.x) and type(r.inlet.x) is float
     # The inlet entropy carries over to the isentropic end point, the
     # extraction pressure is the saturation pressure at 120 C.
     assert r.extraction_isentropic.s == pytest.approx(r.inlet.s, rel=1e-9)
@@ -200,9 +201,9 @@ def test_states_are_the_states_of_the_case():
     assert r.extraction_liquid.h == cogen.h2o.state(P=p_extraction * 1e5, X=0).H
     # A high extraction temperature leaves the first expansion superheated.
     hot = cogen.calculate(400, 40, 0.1, 240)
-    assert hot.extraction.x is None and hot.extraction.T > 240
+    assert math.isnan(hot.extraction.x) and hot.extraction.T > 240
     assert (hot.tur_t, hot.tur_p, hot.cdr_p, hot.stx_t) == (400, 40, 0.1, 240)
-    assert "x=None" in repr(hot.inlet) and repr(hot).startswith("Result(a=")
+    assert repr(hot.inlet).endswith(", x=nan)") and repr(hot).startswith("Result(a=")
 
 
 @pytest.mark.parametrize(

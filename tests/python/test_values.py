@@ -3,6 +3,7 @@
 copied and sent to other processes with the bits of every field; == field by
 field, bit for bit; hashed consistently with ==."""
 import copy
+import math
 import multiprocessing
 import pickle
 
@@ -12,7 +13,7 @@ import cogen
 from cogen import h2o
 from conftest import bits
 
-# Wet and superheated end points (x None), other efficiencies, the edges of
+# Wet and superheated end points (x NaN), other efficiencies, the edges of
 # the range.
 CASES = [
     (400, 40, 0.1, 120, 0.88, 0.88),
@@ -31,7 +32,7 @@ def calculate(case):
 
 
 def state_bits(state):
-    return [bits(state.T), bits(state.p), bits(state.h), bits(state.s), None if state.x is None else bits(state.x)]
+    return [bits(state.T), bits(state.p), bits(state.h), bits(state.s), bits(state.x)]
 
 
 def result_bits(result):
@@ -64,7 +65,7 @@ def shown_bits(value):
 
 def test_the_cases_cover_both_kinds_of_state():
     results = [calculate(case) for case in CASES]
-    assert any(r.extraction.x is None for r in results) and any(r.extraction.x is not None for r in results)
+    assert any(math.isnan(r.extraction.x) for r in results) and any(r.extraction.x >= 0 for r in results)
 
 
 @pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
@@ -120,11 +121,12 @@ def test_every_field_takes_part_in_equality():
 
 def test_nan_fields_are_equal_with_equal_bits_and_zeros_of_two_signs_are_not():
     superheated = calculate(CASES[1]).extraction
-    assert superheated.x is None and superheated == copy.copy(superheated)
+    assert math.isnan(superheated.x) and superheated == copy.copy(superheated)
     state = superheated.__getstate__()
     negative = type(superheated).__new__(type(superheated))
     negative.__setstate__(state[:-1] + bytes([state[-1] ^ 0x80]))  # the sign of x, the last field
-    assert negative.x is None and negative != superheated  # NaN of the other sign
+    assert math.isnan(negative.x) and negative != superheated  # NaN of the other sign
+    assert bits(negative.x) == bits(superheated.x) ^ (1 << 63)  # as the field holds it
     point = h2o.state(T=300, P=3e6)
     zero, minus_zero = (type(point).__new__(type(point)) for _ in range(2))
     zero.__setstate__(bytes(8) + point.__getstate__()[8:])
