@@ -1,16 +1,23 @@
 # SPDX-License-Identifier: MIT
 """The examples in the docstrings show what the package really gives."""
 import doctest
+import warnings
 
 import pytest
 
 import cogen
 import cogen.h2o
+import cogen.h2o.legacy
 
 
-@pytest.mark.parametrize("module", [cogen, cogen.h2o])
+@pytest.mark.parametrize("module", [cogen, cogen.h2o, cogen.h2o.legacy])
 def test_docstring_examples(module):
-    result = doctest.testmod(module, optionflags=doctest.ELLIPSIS, verbose=False, report=True)
+    if module is cogen.h2o:
+        pytest.importorskip("pandas")  # Steam.to_frame()
+    with warnings.catch_warnings():
+        # The earlier functions' examples call them, which warns.
+        warnings.filterwarnings("ignore", r"cogen\.h2o\.legacy\.", DeprecationWarning)
+        result = doctest.testmod(module, optionflags=doctest.ELLIPSIS, verbose=False, report=True)
     assert result.attempted > 5
     assert result.failed == 0
 

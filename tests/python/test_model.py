@@ -187,7 +187,7 @@ def test_states_are_the_states_of_the_case():
     # extraction pressure is the saturation pressure at 120 C.
     assert r.extraction_isentropic.s == pytest.approx(r.inlet.s, rel=1e-9)
     assert r.condenser_isentropic.s == pytest.approx(r.extraction.s, rel=1e-9)
-    p_extraction = cogen.h2o.P_TX(120 + 273.15, 0) / 1e5
+    p_extraction = cogen.h2o.saturation_pressure(120 + 273.15) / 1e5
     for name in ("extraction_isentropic", "extraction", "extraction_liquid"):
         assert r.states[name].p == pytest.approx(p_extraction, rel=1e-15)
         assert r.states[name].T == pytest.approx(120, rel=1e-12)
@@ -198,7 +198,9 @@ def test_states_are_the_states_of_the_case():
     assert 0 < r.extraction_isentropic.x < r.extraction.x < 1
     assert 0 < r.condenser_isentropic.x < r.condenser.x < 1
     assert r.extraction_liquid.x == 0 and r.condenser_liquid.x == 0
-    assert r.extraction_liquid.h == cogen.h2o.state(P=p_extraction * 1e5, X=0).H
+    # The model's own library gives its states (cogen.h2o.legacy).
+    with pytest.deprecated_call():
+        assert r.extraction_liquid.h == cogen.h2o.legacy.state(P=p_extraction * 1e5, X=0).H
     # A high extraction temperature leaves the first expansion superheated.
     hot = cogen.calculate(400, 40, 0.1, 240)
     assert math.isnan(hot.extraction.x) and hot.extraction.T > 240
