@@ -22,19 +22,26 @@ def test_docstring_examples(module):
     assert result.failed == 0
 
 
-def test_readme_python_example():
-    """The session in the README's Python section, run as a doctest."""
+# The documents whose Python sessions run as doctests, and a call that each
+# must show.
+SESSIONS = [("README.md", "cogen.calculate_many"), ("docs/python.md", "h2o.state_tp(")]
+
+
+@pytest.mark.parametrize("document, shown", SESSIONS)
+def test_python_sessions_of_the_documents(document, shown):
+    """The sessions (```python blocks with >>>) of a document, run as one
+    doctest."""
     import pathlib
     import re
 
     pytest.importorskip("pandas")
-    readme = pathlib.Path(__file__).resolve().parents[2] / "README.md"
-    if not readme.exists():
-        pytest.skip("no README.md beside the tests (not run from the source tree)")
-    blocks = re.findall(r"```python\n(.*?)```", readme.read_text(encoding="utf-8"), flags=re.S)
+    path = pathlib.Path(__file__).resolve().parents[2] / document
+    if not path.exists():
+        pytest.skip(f"no {document} beside the tests (not run from the source tree)")
+    blocks = re.findall(r"```python\n(.*?)```", path.read_text(encoding="utf-8"), flags=re.S)
     session = "".join(block for block in blocks if ">>> " in block)
-    assert "cogen.calculate_many" in session
-    test = doctest.DocTestParser().get_doctest(session, {}, "README.md", str(readme), 0)
+    assert shown in session
+    test = doctest.DocTestParser().get_doctest(session, {}, document, str(path), 0)
     runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
     runner.run(test)
     assert runner.summarize(verbose=False).failed == 0
