@@ -123,20 +123,29 @@ def test_arrays_broadcast_and_keep_their_shape():
 WRONG_ARGUMENTS = [
     (lambda: h2o.state_tp(T=300, P=3e6), TypeError,
      "state_tp() takes T (K) and p (Pa) by keyword, and errors=: write p=, not P="),
-    (lambda: h2o.state_tp(t=300, p=3e6), TypeError, "write T=, not t="),
-    (lambda: h2o.state_tp(T=300), TypeError, "state_tp() takes T (K) and p (Pa) by keyword, and errors=: p= is missing"),
+    (lambda: h2o.state_tp(t=300, p=3e6), TypeError, ": write T=, not t="),
+    (lambda: h2o.state_tp(T=300), TypeError,
+     "state_tp() takes T (K) and p (Pa) by keyword, and errors=: p= is missing"),
     (lambda: h2o.state_tp(T=300, p=3e6, h=1e5), TypeError, ": h= is not one of them"),
-    (lambda: h2o.state_ph(p=1e5, s=2e6), TypeError, ": s= is not one of them; h= is missing; for p and s call state_ps(p=, s=)"),
+    (lambda: h2o.state_ph(p=1e5, s=2e6), TypeError,
+     ": s= is not one of them; h= is missing; for p and s call state_ps(p=, s=)"),
     (lambda: h2o.state_ps(P=1e5, S=7000), TypeError, ": write p=, not P=; write s=, not S="),
-    (lambda: h2o.saturated_t(T=300, X=0.5), TypeError, "saturated_t() takes T (K) and x (quality, 0 to 1) by keyword"),
-    (lambda: h2o.saturated_p(T=300, x=0.5), TypeError, "T= is not one of them; p= is missing; for T and x call saturated_t(T=, x=)"),
-    (lambda: h2o.saturation_pressure(t=300), TypeError, "saturation_pressure() takes T (K) and errors=: write T=, not t="),
-    (lambda: h2o.saturation_temperature(), TypeError, "saturation_temperature() takes p (Pa) and errors=: p= is missing"),
+    (lambda: h2o.saturated_t(T=300, X=0.5), TypeError,
+     "saturated_t() takes T (K) and x (quality, 0 to 1) by keyword, and errors=: write x=, not X="),
+    (lambda: h2o.saturated_p(T=300, x=0.5), TypeError,
+     ": T= is not one of them; p= is missing; for T and x call saturated_t(T=, x=)"),
+    (lambda: h2o.saturation_pressure(t=300), TypeError,
+     "saturation_pressure() takes T (K) and errors=: write T=, not t="),
+    (lambda: h2o.saturation_temperature(), TypeError,
+     "saturation_temperature() takes p (Pa) and errors=: p= is missing"),
     (lambda: h2o.state_tp(300, 3e6), TypeError, "positional argument"),
     (lambda: h2o.state_tp(T="300", p=1e5), TypeError, "T must be a number or an array of numbers, not str"),
-    (lambda: h2o.saturated_p(p=1e5, x=None), TypeError, "x must be a number or an array of real numbers, not NoneType"),
-    (lambda: h2o.state_tp(T=300, p=1e5, errors="ignore"), ValueError, "errors must be \"raise\" or \"coerce\", not 'ignore'"),
-    (lambda: h2o.saturation_pressure([300], errors=None), ValueError, "errors must be \"raise\" or \"coerce\", not None"),
+    (lambda: h2o.saturated_p(p=1e5, x=None), TypeError,
+     "x must be a number or an array of real numbers, not NoneType"),
+    (lambda: h2o.state_tp(T=300, p=1e5, errors="ignore"), ValueError,
+     "errors must be \"raise\" or \"coerce\", not 'ignore'"),
+    (lambda: h2o.saturation_pressure([300], errors=None), ValueError,
+     "errors must be \"raise\" or \"coerce\", not None"),
 ]
 
 
@@ -177,7 +186,8 @@ def test_one_rule_for_refusals_of_numbers_and_arrays(pair, a, b, position, input
     with pytest.raises(h2o.ModelError) as caught:
         call(a, b)
     message = str(caught.value)
-    assert message.startswith(f"no {what} at {inputs} (element {position} of the inputs, broadcast to shape {shape}): {why}; ")
+    where = f"(element {position} of the inputs, broadcast to shape {shape})"
+    assert message.startswith(f"no {what} at {inputs} {where}: {why}; ")
     assert f"; {refused.sum()} of {refused.size} elements " in message and 'errors="coerce"' in message
     # Under "coerce", NaN (and region 0, no phase and the status) where the
     # state has none; each element alone gives its own bits, and raises
@@ -190,7 +200,8 @@ def test_one_rule_for_refusals_of_numbers_and_arrays(pair, a, b, position, input
             assert bits(one) == bits(coerced[index])
         else:
             assert [bits(getattr(one, n)) for n in _FIELDS] == [bits(getattr(coerced, n)[index]) for n in _FIELDS]
-            assert (one.region, one.phase, one.status) == (coerced.region[index], coerced.phase[index], coerced.status[index])
+            codes = (coerced.region[index], coerced.phase[index], coerced.status[index])
+            assert (one.region, one.phase, one.status) == codes
         if refused[index]:
             assert np.isnan(one if pair >= 5 else one.T)
             if pair < 5:

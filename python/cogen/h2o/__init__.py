@@ -376,8 +376,8 @@ def _keyword_error(pair: int, given: tuple, wrong: dict) -> TypeError:
     if other is not None:
         keywords = ", ".join(f"{n}=" for n in _PAIR_NAMES[other])
         problems.append(f"for {' and '.join(_PAIR_NAMES[other])} call {_FUNCTIONS[other]}({keywords})")
-    how = "by keyword" if pair < 5 else ""
-    return TypeError(f"{_FUNCTIONS[pair]}() takes {takes} {how}{', ' if how else ''}and errors=: " + "; ".join(problems))
+    how = " by keyword," if pair < 5 else ""
+    return TypeError(f"{_FUNCTIONS[pair]}() takes {takes}{how} and errors=: " + "; ".join(problems))
 
 
 def _general(pair: int, given: tuple, errors: _Any, wrong: dict) -> _Any:
