@@ -10,6 +10,7 @@ import os
 import pickle
 import re
 import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -307,3 +308,11 @@ def test_the_saturation_line_reaches_the_critical_point():
     assert (np.diff(liquid.h) > 0).all()
     assert (liquid.s[:-1] < vapour.s[:-1]).all()
     assert liquid.s[-1] == vapour.s[-1]
+
+
+def test_to_frame_without_pandas_says_what_is_missing(monkeypatch):
+    monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas fails
+    st = h2o.state_tp(T=300, p=1e5)
+    with pytest.raises(ImportError, match=r"Steam\.to_frame\(\) needs pandas \(Debian package python3-pandas"):
+        st.to_frame()
+    assert st.to_dict()["h"] == st.h  # to_dict needs no pandas
