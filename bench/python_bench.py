@@ -15,6 +15,14 @@
   by default, with 1 and 2 threads; the rate per thread against the C++
   loop's, and the growth of the peak resident memory against the size of
   the output arrays.
+- One state of the steam tables: cogen.h2o.state_tp and state_ph, one call
+  per state, against the Google Benchmarks IF97Region1TP, IF97Region2TP,
+  IF97Region2PH and IF97Region3PH of h2o_bench (if97::FromTP and
+  if97::FromPH, one call per state), on the same inputs in the same order:
+  T (or h) moved by a microkelvin (a millijoule per kg) per call, so that
+  no memo of a recent state answers. The difference is what Python adds
+  to the library's work: the call, the checks of the arguments and the
+  Steam record (goal: at most 1.5 us).
 
 Times are CPU times (the machine may be shared), the best of several rounds.
 """
@@ -27,8 +35,30 @@ import time
 import numpy as np
 
 import cogen
+from cogen import h2o
 
 TUR_T, TUR_P, CDR_P, STX_T = 400.0, 40.0, 0.1, 120.0
+
+
+def offsets():
+    """The offsets of h2o_bench's StatePerCall, in its order: 0, then 1e-6
+    added per call (as doubles add), back to 0 once above 1e-3."""
+    d, out = 0.0, []
+    while True:
+        out.append(d)
+        if d > 1e-3:
+            return out
+        d += 1e-6
+
+
+# The IF97 benchmarks of h2o_bench and the same states from Python: the
+# function and its keywords at each offset (the expressions of h2o_bench).
+STATES = {
+    "IF97Region1TP": (h2o.state_tp, lambda d: {"T": 400 + d, "p": 10e6}),
+    "IF97Region2TP": (h2o.state_tp, lambda d: {"T": 700 + d, "p": 10e6}),
+    "IF97Region2PH": (h2o.state_ph, lambda d: {"p": 10e6, "h": 3e6 + 1e3 * d}),
+    "IF97Region3PH": (h2o.state_ph, lambda d: {"p": 25e6, "h": 1.9e6 + 1e3 * d}),
+}
 
 
 def around(x, k):
@@ -49,15 +79,28 @@ def one_case_seconds(rounds, calls):
     return best
 
 
-def cxx_seconds(executable, rounds):
-    """CPU time of one Cogen::Calculate from h2o_bench, the best of the rounds."""
+def cxx_seconds(executable, rounds, pattern="CogenCalculate/typical"):
+    """CPU time of one run of the h2o_bench benchmarks that pattern matches
+    (by default one Cogen::Calculate), the best of the rounds."""
     done = subprocess.run(
-        [executable, "--benchmark_filter=CogenCalculate/typical", "--benchmark_format=json",
+        [executable, f"--benchmark_filter={pattern}", "--benchmark_format=json",
          f"--benchmark_repetitions={rounds}"],
         capture_output=True, text=True, check=True)
     runs = [b for b in json.loads(done.stdout)["benchmarks"] if b.get("run_type") == "iteration"]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
     return min(b["cpu_time"] * scale[b["time_unit"]] for b in runs)
+
+
+def state_seconds(name, passes):
+    """CPU time of one call from Python for the states of benchmark name,
+    over passes through its offsets."""
+    function, keywords = STATES[name]
+    calls = [keywords(d) for d in offsets()]
+    start = time.process_time()
+    for _ in range(passes):
+        for k in calls:
+            function(**k)
+    return (time.process_time() - start) / (passes * len(calls))
 
 
 def many_seconds(cases, threads, rounds):
@@ -102,8 +145,25 @@ def main():
     parser.add_argument("--rounds", type=int, default=5, help="rounds of each measurement (5)")
     parser.add_argument("--short", type=int, default=40_000,
                         help="cases of the short runs of calculate_many, about as long as a C++ round (40000)")
+    parser.add_argument("--states", type=int, default=20,
+                        help="passes through the 1002 states of each IF97 benchmark from Python (20)")
     args = parser.parse_args()
     print(f"cogen from {cogen.__file__}")
+
+    # One state of the steam tables, rounds interleaved as below.
+    python_state, cxx_state = {name: [] for name in STATES}, {name: [] for name in STATES}
+    for _ in range(args.rounds):
+        for name in STATES:
+            python_state[name].append(state_seconds(name, args.states))
+            if args.cxx_bench:
+                cxx_state[name].append(cxx_seconds(args.cxx_bench, 1, f"^{name}$"))
+    for name, (function, _) in STATES.items():
+        line = f"one state, h2o.{function.__name__} ({name}): {min(python_state[name]) * 1e6:6.2f} us"
+        if args.cxx_bench:
+            cxx = min(cxx_state[name])
+            line += (f"; C++ {cxx * 1e6:6.2f} us; Python adds {(min(python_state[name]) - cxx) * 1e6:+.2f} us "
+                     "(goal: at most +1.5 us)")
+        print(line)
 
     # Short measurements interleaved round by round, so that a busy spell of
     # the machine touches all of them alike; the best round of each counts.

@@ -109,7 +109,7 @@ def calculate(
         ``extraction``, ``condenser_isentropic``, ``condenser``,
         ``extraction_liquid``, ``condenser_liquid``; also ``states``, a dict
         in that order), each with ``T`` (C), ``p`` (bar), ``h`` (J/kg),
-        ``s`` (J/(kg K)) and ``x`` (steam quality, None where not wet).
+        ``s`` (J/(kg K)) and ``x`` (steam quality, NaN where not wet).
 
     Raises
     ------
@@ -214,8 +214,8 @@ class StateArrays(_NamedTuple):
     s: _np.ndarray
     """Specific entropy, J/(kg K)."""
     x: _np.ndarray
-    """Steam quality; NaN for compressed water and superheated steam (where
-    :attr:`State.x` is None)."""
+    """Steam quality; NaN for compressed water and superheated steam, as
+    :attr:`State.x` is."""
 
 
 def _state_of(name: str) -> property:

@@ -649,13 +649,11 @@ void DefineValue(py::class_<T>& cls)
 
 std::string Repr(double v) { return py::repr(py::float_(v)).cast<std::string>(); }
 
-py::object Quality(const State& state) { return std::isnan(state.x) ? py::none() : py::object(py::float_(state.x)); }
-
 // A State as a sequence: its fields in the order of kStateFieldNames, as its
 // attributes give them.
 const char* const kStateFieldNames[kStateFields] = {"T", "p", "h", "s", "x"};
 
-py::tuple StateTuple(const State& state) { return py::make_tuple(state.T, state.p, state.h, state.s, Quality(state)); }
+py::tuple StateTuple(const State& state) { return py::make_tuple(state.T, state.p, state.h, state.s, state.x); }
 
 py::dict StateDict(const State& state)
 {
@@ -718,6 +716,179 @@ py::object ResultFrame(const Result& r)
     return pandas.attr("DataFrame")(data, py::arg("index") = pandas.attr("Index")(names, py::arg("name") = "state"));
 }
 
+// ---------------------------------------------------------------------------
+// The IF97 API for one state: plain Python numbers in, a cogen.h2o.Steam (or
+// a float) out, built straight from the library's structs. No arrays are made
+// for one number and no pybind11 dispatch runs (a METH_FASTCALL function of
+// the C API), so that a call from Python costs little more than the
+// library's work. The interpreter lock stays held, as it does for small
+// arrays. cogen.h2o hands over the types to build once, at its import
+// (_if97_types).
+
+// The pairs of _if97: 0 (T, p), 1 (p, h), 2 (p, s), 3 (T, x), 4 (p, x),
+// 5 psat(T), 6 Tsat(p).
+constexpr long kPairs = 7;
+constexpr Py_ssize_t kSteamNumbers = 10; // T, p, v, u, h, s, cp, cv, w, x
+constexpr Py_ssize_t kSteamFields = kSteamNumbers + 3; // region, phase, status
+constexpr int kPhases = static_cast<int>(if97::Phase::kTwoPhase) + 1;
+constexpr int kStatuses = static_cast<int>(if97::Status::kBetweenPhases) + 1;
+
+// The record cogen.h2o.Steam (a named tuple of kSteamFields) and the members
+// of its enumerations cogen.h2o.Phase and cogen.h2o.Status, by the codes of
+// IF97.h's enumerators. Owned references, kept for the life of the process.
+struct SteamTypes {
+    PyTypeObject* steam = nullptr;
+    PyObject* phases = nullptr;
+    PyObject* statuses = nullptr;
+};
+SteamTypes steamTypes;
+
+// The value of cogen.h2o's members must be the library's names (IF97.h), the
+// phase of no state "" (the library's "none").
+void SetSteamTypes(const py::type& steam, const py::tuple& phases, const py::tuple& statuses)
+{
+    if (!PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(steam.ptr()), &PyTuple_Type) ||
+        !py::hasattr(steam, "_fields") || py::len(steam.attr("_fields")) != static_cast<std::size_t>(kSteamFields))
+        throw py::type_error("_if97_types: Steam must be a named tuple of 13 fields");
+    if (phases.size() != kPhases || statuses.size() != kStatuses)
+        throw py::value_error("_if97_types: one member per phase and per status of IF97.h");
+    for (int k = 0; k < kPhases; ++k) {
+        const std::string name = k == 0 ? "" : if97::Name(static_cast<if97::Phase>(k));
+        if (!py::str(name).equal(phases[k]))
+            throw py::value_error("_if97_types: phase " + std::to_string(k) + " is '" + name + "'");
+    }
+    for (int k = 0; k < kStatuses; ++k) {
+        const std::string name = if97::Name(static_cast<if97::Status>(k));
+        if (!py::str(name).equal(statuses[k]))
+            throw py::value_error("_if97_types: status " + std::to_string(k) + " is '" + name + "'");
+    }
+    Py_XDECREF(reinterpret_cast<PyObject*>(steamTypes.steam));
+    Py_XDECREF(steamTypes.phases);
+    Py_XDECREF(steamTypes.statuses);
+    steamTypes.steam = reinterpret_cast<PyTypeObject*>(steam.inc_ref().ptr());
+    steamTypes.phases = phases.inc_ref().ptr();
+    steamTypes.statuses = statuses.inc_ref().ptr();
+}
+
+// A Python float or int (bool included) as the double that numpy makes of it;
+// false for anything else, and for an int beyond the doubles.
+bool PlainNumber(PyObject* object, double& value)
+{
+    if (PyFloat_Check(object)) {
+        value = PyFloat_AS_DOUBLE(object);
+        return true;
+    }
+    if (!PyLong_Check(object)) return false;
+    value = PyLong_AsDouble(object);
+    if (value == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return false;
+    }
+    return true;
+}
+
+// errors="raise" (coerce false) or "coerce" (true); false for anything else.
+bool ErrorsArgument(PyObject* errors, bool& coerce)
+{
+    static PyObject* const raise = PyUnicode_InternFromString("raise");
+    static PyObject* const coerced = PyUnicode_InternFromString("coerce");
+    if (errors == raise || errors == coerced) {
+        coerce = errors == coerced;
+        return true;
+    }
+    if (!PyUnicode_Check(errors)) return false;
+    coerce = PyUnicode_CompareWithASCIIString(errors, "coerce") == 0;
+    return coerce || PyUnicode_CompareWithASCIIString(errors, "raise") == 0;
+}
+
+// A new Steam of the result, or nullptr with the Python error set.
+PyObject* NewSteam(const if97::Result& r)
+{
+    PyTypeObject* const type = steamTypes.steam;
+    // As tuple.__new__ makes an instance of a subclass: allocated with its
+    // items, which are set once (tp_alloc zero-fills, so that a collection
+    // meanwhile sees no item).
+    PyObject* const steam = type->tp_alloc(type, kSteamFields);
+    if (!steam) return nullptr;
+    const if97::State& st = r.state;
+    const double numbers[kSteamNumbers] = {st.T, st.p, st.v, st.u, st.h, st.s, st.cp, st.cv, st.w, st.x};
+    for (Py_ssize_t k = 0; k < kSteamNumbers; ++k) {
+        PyObject* const number = PyFloat_FromDouble(numbers[k]);
+        if (!number) {
+            Py_DECREF(steam);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(steam, k, number);
+    }
+    PyObject* const region = PyLong_FromLong(static_cast<long>(st.region));
+    if (!region) {
+        Py_DECREF(steam);
+        return nullptr;
+    }
+    PyTuple_SET_ITEM(steam, kSteamNumbers, region);
+    PyObject* const phase = PyTuple_GET_ITEM(steamTypes.phases, static_cast<Py_ssize_t>(st.phase));
+    PyObject* const status = PyTuple_GET_ITEM(steamTypes.statuses, static_cast<Py_ssize_t>(r.status));
+    Py_INCREF(phase);
+    Py_INCREF(status);
+    PyTuple_SET_ITEM(steam, kSteamNumbers + 1, phase);
+    PyTuple_SET_ITEM(steam, kSteamNumbers + 2, status);
+    return steam;
+}
+
+// _if97_one(pair, a, b, errors, wrong): the state of pair 0 to 4 as a Steam,
+// the value of pair 5 or 6 as a float, where a and b are Python floats or
+// ints, errors is "raise" or "coerce" and wrong (the keywords the caller
+// does not take) is empty; under "coerce" a state that IF97 does not give
+// comes with NaN and its status. None for anything else (arrays, other
+// numbers, a refusal to raise, wrong arguments): cogen.h2o then takes its
+// general path, which raises what is to be raised, with its message.
+PyObject* If97One(PyObject*, PyObject* const* args, Py_ssize_t nargs)
+{
+    if (nargs != 5 || !PyLong_Check(args[0])) {
+        PyErr_SetString(PyExc_TypeError, "_if97_one(pair, a, b, errors, wrong)");
+        return nullptr;
+    }
+    if (!steamTypes.steam) {
+        PyErr_SetString(PyExc_RuntimeError, "_if97_one: cogen.h2o has not set its types (_if97_types)");
+        return nullptr;
+    }
+    const long pair = PyLong_AsLong(args[0]);
+    if (pair < 0 || pair >= kPairs) {
+        if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "_if97_one: unknown pair");
+        return nullptr;
+    }
+    double a, b;
+    bool coerce;
+    if (!PlainNumber(args[1], a) || !PlainNumber(args[2], b) || !ErrorsArgument(args[3], coerce) ||
+        !PyDict_Check(args[4]) || PyDict_GET_SIZE(args[4]) != 0)
+        Py_RETURN_NONE;
+    try { // no C++ exception leaves a function of the C API
+        if (pair >= 5) {
+            const if97::Value v = pair == 5 ? if97::SaturationPressure(a) : if97::SaturationTemperature(a);
+            if (!v && !coerce) Py_RETURN_NONE;
+            return PyFloat_FromDouble(v.value);
+        }
+        const if97::Result r = pair == 0   ? if97::FromTP(a, b)
+                               : pair == 1 ? if97::FromPH(a, b)
+                               : pair == 2 ? if97::FromPS(a, b)
+                               : pair == 3 ? if97::SaturatedFromT(a, b)
+                                           : if97::SaturatedFromP(a, b);
+        if (!r && !coerce) Py_RETURN_NONE;
+        return NewSteam(r);
+    } catch (const std::bad_alloc&) {
+        return PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+        return nullptr;
+    }
+}
+
+PyMethodDef kScalarFunctions[] = {
+    {"_if97_one", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&If97One)), METH_FASTCALL,
+     "_if97_one(pair, a, b, errors, wrong): one state or value of the IF97 API, or None (cogen.h2o)."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 } // namespace
 
 PYBIND11_MODULE(_core, m)
@@ -745,7 +916,7 @@ PYBIND11_MODULE(_core, m)
 
     auto state = py::class_<State>(
         m, "State",
-        ("A state of a case: T (C), p (bar), h (J/kg), s (J/(kg K)), x (quality or None).\n\n"
+        ("A state of a case: T (C), p (bar), h (J/kg), s (J/(kg K)), x (quality; NaN where not wet).\n\n"
          "A sequence of these five fields in this order, as a named tuple is: it unpacks, indexes and\n"
          "iterates, and has _fields and _asdict(). A list of states makes a pandas DataFrame with the\n"
          "columns T, p, h, s, x; Result.to_frame() makes one with the units in the column names." +
@@ -778,7 +949,7 @@ PYBIND11_MODULE(_core, m)
              "Returns\n"
              "-------\n"
              "dict\n"
-             "    T (C), p (bar), h (J/kg), s (J/(kg K)) and x (steam quality; None for\n"
+             "    T (C), p (bar), h (J/kg), s (J/(kg K)) and x (steam quality; NaN for\n"
              "    compressed water and superheated steam), in this order.\n\n"
              "Examples\n"
              "--------\n"
@@ -792,12 +963,12 @@ PYBIND11_MODULE(_core, m)
         .def_readonly("p", &State::p, "Pressure, bar.")
         .def_readonly("h", &State::h, "Specific enthalpy, J/kg.")
         .def_readonly("s", &State::s, "Specific entropy, J/(kg K).")
-        .def_property_readonly("x", &Quality,
-                               "Steam quality (mass fraction of vapour, 0 to 1) of wet steam and saturated "
-                               "states; None for compressed water and superheated steam.")
+        .def_readonly("x", &State::x,
+                      "Steam quality (mass fraction of vapour, 0 to 1) of wet steam and saturated states; NaN "
+                      "for compressed water and superheated steam (math.isnan(state.x)).")
         .def("__repr__", [](const State& s) {
             return "State(T=" + Repr(s.T) + ", p=" + Repr(s.p) + ", h=" + Repr(s.h) + ", s=" + Repr(s.s) +
-                   ", x=" + (std::isnan(s.x) ? std::string("None") : Repr(s.x)) + ")";
+                   ", x=" + Repr(s.x) + ")";
         });
 
     auto result = py::class_<Result>(
@@ -897,7 +1068,7 @@ PYBIND11_MODULE(_core, m)
              ">>> import cogen\n"
              ">>> d = cogen.calculate(400, 40, 0.1, 120).to_dict()\n"
              ">>> d[\"a\"], d[\"stx_p_pa\"], d[\"states\"][\"inlet\"][\"x\"]\n"
-             "(0.1791259083942604, 198665.39973930203, None)")
+             "(0.1791259083942604, 198665.39973930203, nan)")
         .def("__repr__", [](const Result& r) {
             return "Result(a=" + Repr(r.out.a) + ", b=" + Repr(r.out.b) + ", eta_hp=" + Repr(r.in.eta_hp) +
                    ", eta_lp=" + Repr(r.in.eta_lp) +
@@ -1164,6 +1335,10 @@ PYBIND11_MODULE(_core, m)
             signals.Raise();
         },
         py::arg("pair"), py::arg("a"), py::arg("b"), py::arg("values"), py::arg("codes"));
+
+    // The IF97 API for one state, without arrays (If97One).
+    m.def("_if97_types", &SetSteamTypes, py::arg("steam"), py::arg("phases"), py::arg("statuses"));
+    if (PyModule_AddFunctions(m.ptr(), kScalarFunctions) != 0) throw py::error_already_set();
 
     region("R_TP", &QuelmarH2OFluidRegionIndex::R_TP, "T");
     region("R_HP", &QuelmarH2OFluidRegionIndex::R_HP, "H");

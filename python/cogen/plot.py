@@ -133,10 +133,12 @@ class Isobar(NamedTuple):
     T_K: np.ndarray
     """Temperature of each point, K."""
     x: np.ndarray
-    """NaN where the point is ``h2o.state(T=T_K, P=P)`` (compressed water or
-    superheated steam), 0 or 1 where it is the saturated liquid or vapour
-    ``h2o.H_PX(P, x)``, ``h2o.S_PX(P, x)`` at ``T_K = h2o.T_PX(P, x)``
-    (the points of the model's isobar, which the web page draws too)."""
+    """NaN where the point is ``h2o.legacy.state(T=T_K, P=P)`` (compressed
+    water or superheated steam), 0 or 1 where it is the saturated liquid or
+    vapour ``h2o.legacy.H_PX(P, x)``, ``h2o.legacy.S_PX(P, x)`` at
+    ``T_K = h2o.legacy.T_PX(P, x)``: the model's own library, whose states
+    the case has (the points of the model's isobar, which the web page draws
+    too)."""
     line: Line
     """The points in display units."""
 

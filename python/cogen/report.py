@@ -180,8 +180,8 @@ class Row(_NamedTuple):
     p_bar: float
     h_kJ_kg: float
     s_kJ_kgK: float
-    x: _Optional[float]
-    """Steam quality, None where single-phase."""
+    x: float
+    """Steam quality, NaN where single-phase."""
 
 
 class Report(_NamedTuple):
@@ -296,7 +296,7 @@ def format_csv(rep: Report) -> str:
     lines = ["name,T_C,p_bar,h_kJ_kg,s_kJ_kgK,x"]
     for row in rep.states:
         values = [row.T_C, row.p_bar, row.h_kJ_kg, row.s_kJ_kgK]
-        x = "" if row.x is None else _full(row.x)
+        x = "" if _math.isnan(row.x) else _full(row.x)
         lines.append(",".join([row.name] + [_full(v) for v in values] + [x]))
     lines += ["", "quantity,value"]
     lines += [f"{name},{_full(value)}" for name, value in _quantities(rep).items()]
@@ -369,16 +369,15 @@ def format_json(rep: Report) -> str:
     lines.append('  "states": [')
     for i, row in enumerate(rep.states):
         fields = ", ".join(
-            f'"{key}": {_json_number(getattr(row, key))}' for key in ("T_C", "p_bar", "h_kJ_kg", "s_kJ_kgK", "x")
+            f'"{key}": {_json_number(getattr(row, key))}' for key in ("T_C", "p_bar", "h_kJ_kg", "s_kJ_kgK")
         )
+        fields += f', "x": {"null" if _math.isnan(row.x) else _json_number(row.x)}'
         lines.append(f'    {{"name": "{row.name}", {fields}}}' + ("," if i < len(rep.states) - 1 else ""))
     lines += ["  ]", "}"]
     return "\n".join(lines) + "\n"
 
 
-def _json_number(value: _Optional[float]) -> str:
-    if value is None:
-        return "null"
+def _json_number(value: float) -> str:
     if not _math.isfinite(value):  # never for a computed case; JSON has no such numbers
         raise ValueError(f"{value!r} has no JSON form")
     return _full(value)

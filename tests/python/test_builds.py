@@ -14,11 +14,13 @@ import sys
 import pytest
 
 SCRIPT = r"""
-import json
+import json, warnings
 import numpy as np
 import cogen
 from cogen import h2o
-out = {"file": cogen._core.__file__, "cases": [], "points": []}
+from cogen.h2o import legacy
+warnings.simplefilter("ignore", DeprecationWarning)  # the earlier functions' (legacy)
+out = {"file": cogen._core.__file__, "cases": [], "points": [], "steam": []}
 for tur_t in (260.0, 400.0, 573.3, 800.0):
     for tur_p in (1.5, 40.0, 120.0, 165.292):
         for cdr_p in (0.00611213, 0.1, 0.7):
@@ -38,12 +40,22 @@ many = cogen.calculate_many(np.linspace(300, 700, 50)[:, None], np.linspace(20, 
 out["many"] = [v.hex() for v in many.a.ravel().tolist() + many.b.ravel().tolist()]
 for t, p in zip(np.broadcast_to(T, (23, 19)).ravel(), np.broadcast_to(P, (23, 19)).ravel()):
     try:
-        point = h2o.state(T=float(t), P=float(p))
+        point = legacy.state(T=float(t), P=float(p))
         for pair in ({"H": point.H, "P": point.P}, {"S": point.S, "P": point.P}):
-            q = h2o.state(**pair)
+            q = legacy.state(**pair)
             out["points"].append([q.T.hex(), q.V.hex(), q.H.hex(), q.S.hex()])
     except cogen.ModelError as e:
         out["points"].append(str(e))
+# The IF97 API, one state at a time and over arrays.
+numbers = ("T", "p", "v", "u", "h", "s", "cp", "cv", "w", "x")
+grid = h2o.state_tp(T=T, p=P, errors="coerce")
+back = h2o.state_ph(p=grid.p, h=grid.h, errors="coerce")
+for st in (grid, back):
+    out["steam"].append([float(v).hex() for n in numbers for v in getattr(st, n).ravel()])
+    out["steam"].append([str(v) for n in ("region", "phase", "status") for v in getattr(st, n).ravel()])
+for t, p in zip(np.broadcast_to(T, (23, 19)).ravel()[::7], np.broadcast_to(P, (23, 19)).ravel()[::7]):
+    one = h2o.state_tp(T=float(t), p=float(p), errors="coerce")
+    out["steam"].append([float(getattr(one, n)).hex() for n in numbers] + [one.region, one.phase.value, one.status.value])
 print(json.dumps(out))
 """
 
@@ -66,5 +78,6 @@ def test_this_package_gives_the_bits_of_the_reference_build():
     other = outcomes(reference)
     assert this["file"] != other["file"]
     assert sum(isinstance(c, list) for c in this["cases"]) > 250 and len(this["points"]) > 300
-    for key in ("cases", "many", "points"):
+    assert len(this["steam"]) > 50
+    for key in ("cases", "many", "points", "steam"):
         assert this[key] == other[key], key

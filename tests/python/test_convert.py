@@ -13,7 +13,7 @@ import pytest
 import cogen
 from conftest import bits
 
-# Wet and superheated end points (x None), other efficiencies, the edges of
+# Wet and superheated end points (x NaN), other efficiencies, the edges of
 # the range.
 CASES = [
     (400, 40, 0.1, 120, 0.88, 0.88),
@@ -34,8 +34,18 @@ def calculate(case):
 
 
 def field_bits(values):
-    """Bits of numbers; None and NaN (a missing quality) both as None."""
-    return [None if v is None or math.isnan(v) else bits(v) for v in values]
+    """Bits of numbers (a missing quality is NaN, with its own bits)."""
+    return [bits(v) for v in values]
+
+
+def shown(value):
+    """What JSON keeps of plain values: numbers by their bits, NaN (which
+    JSON writes as NaN, without bits) as NaN."""
+    if isinstance(value, dict):
+        return {k: shown(v) for k, v in value.items()}
+    if isinstance(value, float):
+        return "NaN" if math.isnan(value) else bits(value)
+    return value
 
 
 def attributes(state):
@@ -55,7 +65,7 @@ def test_a_state_is_a_sequence_of_its_fields_in_order(result):
         assert len(state) == 5 and state._fields == FIELDS
         assert field_bits(tuple(state)) == field_bits(values)
         T, p, h, s, x = state
-        assert field_bits([T, p, h, s, x]) == field_bits(values) and (x is None) == (state.x is None)
+        assert field_bits([T, p, h, s, x]) == field_bits(values) and type(x) is float
         assert field_bits([state[i] for i in range(5)]) == field_bits(values)
         assert field_bits([state[-5], state[-1]]) == field_bits([values[0], values[4]])
         assert field_bits(state[1:3]) == field_bits(values[1:3]) and isinstance(state[1:3], tuple)
@@ -66,8 +76,8 @@ def test_a_state_is_a_sequence_of_its_fields_in_order(result):
                 state[bad]
         with pytest.raises(TypeError):
             state["T"]
-        superheated += state.x is None
-        wet += state.x is not None and 0 < state.x < 1
+        superheated += math.isnan(state.x)
+        wet += 0 < state.x < 1
     assert superheated + wet > 0
 
 
@@ -76,7 +86,7 @@ def test_asdict_gives_the_fields_in_order(result):
         fields = state._asdict()
         assert type(fields) is dict and list(fields) == list(FIELDS)
         assert field_bits(fields.values()) == field_bits(attributes(state))
-        assert (fields["x"] is None) == (state.x is None)
+        assert type(fields["x"]) is float
 
 
 def test_to_dict_holds_every_attribute_and_state(result):
@@ -86,10 +96,10 @@ def test_to_dict_holds_every_attribute_and_state(result):
     assert [bits(d[name]) for name in RESULT_NUMBERS] == [bits(getattr(result, name)) for name in RESULT_NUMBERS]
     assert list(d["states"]) == list(cogen.STATE_NAMES)
     for name, state in result.states.items():
-        assert d["states"][name] == state._asdict()
+        assert shown(d["states"][name]) == shown(state._asdict())
         assert field_bits(d["states"][name].values()) == field_bits(attributes(state))
-    # Plain Python values: JSON carries them exactly.
-    assert json.loads(json.dumps(d)) == d
+    # Plain Python values: JSON carries them exactly (a missing quality as NaN).
+    assert shown(json.loads(json.dumps(d))) == shown(d)
 
 
 def test_to_frame_holds_the_states_doubles(result):
@@ -102,7 +112,7 @@ def test_to_frame_holds_the_states_doubles(result):
     for name, state in result.states.items():
         row = frame.loc[name].tolist()
         assert field_bits(row) == field_bits(attributes(state)), name
-        assert math.isnan(row[4]) == (state.x is None)
+        assert math.isnan(row[4]) == (not state.x >= 0)
     assert frame is not result.to_frame()  # a new frame on each call
 
 

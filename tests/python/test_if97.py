@@ -4,13 +4,18 @@
 The C++ side is tests/h2o/if97_print (IF97_PRINT_EXECUTABLE, set by CTest):
 the same inputs in, every field in %a out.
 """
+import json
 import math
 import os
+import pickle
+import re
 import subprocess
+import sys
 
 import numpy as np
 import pytest
 
+import cogen
 from cogen import h2o
 from conftest import bits
 
@@ -50,13 +55,20 @@ def cpp():
 
 
 _STATE_FUNCTIONS = {
-    0: lambda a, b: h2o.state_tp(T=a, p=b),
-    1: lambda a, b: h2o.state_ph(p=a, h=b),
-    2: lambda a, b: h2o.state_ps(p=a, s=b),
-    3: lambda a, b: h2o.saturated_t(T=a, x=b),
-    4: lambda a, b: h2o.saturated_p(p=a, x=b),
+    0: lambda a, b, **kw: h2o.state_tp(T=a, p=b, **kw),
+    1: lambda a, b, **kw: h2o.state_ph(p=a, h=b, **kw),
+    2: lambda a, b, **kw: h2o.state_ps(p=a, s=b, **kw),
+    3: lambda a, b, **kw: h2o.saturated_t(T=a, x=b, **kw),
+    4: lambda a, b, **kw: h2o.saturated_p(p=a, x=b, **kw),
 }
 _FIELDS = ("T", "p", "v", "u", "h", "s", "cp", "cv", "w", "x")
+
+
+def _one_shown(st):
+    """A Steam of one state as its bits and members."""
+    assert all(type(getattr(st, n)) is float for n in _FIELDS) and type(st.region) is int
+    assert type(st.phase) is h2o.Phase and type(st.status) is h2o.Status
+    return [bits(getattr(st, n)) for n in _FIELDS] + [st.region, st.phase, st.status]
 
 
 @pytest.mark.parametrize("pair", sorted(_STATE_FUNCTIONS))
@@ -64,34 +76,38 @@ def test_states_of_arrays_and_of_single_values_are_the_cpp_states_bit_for_bit(cp
     cases = _CASES[pair]
     a = np.array([c[0] for c in cases])
     b = np.array([c[1] for c in cases])
-    many = _STATE_FUNCTIONS[pair](a, b)
+    many = _STATE_FUNCTIONS[pair](a, b, errors="coerce")
     for i, (case, (values, (region, phase, status))) in enumerate(zip(cases, cpp[pair])):
         for k, name in enumerate(_FIELDS):
             assert bits(getattr(many, name)[i]) == bits(values[k]), (pair, case, name)
         assert many.region[i] == region, (pair, case)
-        assert many.phase[i] == h2o._PHASES[phase], (pair, case)
-        assert many.status[i] == h2o._STATUSES[status], (pair, case)
-        if status == 0:
-            one = _STATE_FUNCTIONS[pair](*case)
-            assert [bits(getattr(one, n)) for n in _FIELDS] == [bits(v) for v in values], (pair, case)
-            assert (one.region, one.phase, one.status) == (region, h2o._PHASES[phase], "ok")
-            assert all(type(getattr(one, n)) is float for n in _FIELDS)
-        else:
-            with pytest.raises(h2o.ModelError, match=h2o._STATUSES[status]):
-                _STATE_FUNCTIONS[pair](*case)
+        assert many.phase[i] is h2o._PHASES[phase], (pair, case)
+        assert many.status[i] is h2o._STATUSES[status], (pair, case)
+        expected = [bits(v) for v in values] + [region, h2o._PHASES[phase], h2o._STATUSES[status]]
+        # One state by the path for plain numbers and, as a 0-d array, by
+        # the general one: the same bits either way.
+        for a_i, b_i in ((case[0], case[1]), (np.array(case[0]), np.float64(case[1]))):
+            assert _one_shown(_STATE_FUNCTIONS[pair](a_i, b_i, errors="coerce")) == expected, (pair, case)
+            if status == 0:
+                assert _one_shown(_STATE_FUNCTIONS[pair](a_i, b_i)) == expected, (pair, case)
+            else:
+                with pytest.raises(h2o.ModelError, match=re.escape(h2o._STATUSES[status].value)):
+                    _STATE_FUNCTIONS[pair](a_i, b_i)
 
 
 @pytest.mark.parametrize("pair, function", [(5, h2o.saturation_pressure), (6, h2o.saturation_temperature)])
 def test_saturation_functions_are_the_cpp_values_bit_for_bit(cpp, pair, function):
     inputs = np.array([c[0] for c in _CASES[pair]])
-    many = function(inputs)
+    many = function(inputs, errors="coerce")
     for i, (values, (_, _, status)) in enumerate(cpp[pair]):
         assert bits(many[i]) == bits(values[0]), inputs[i]
-        if status == 0:
-            assert bits(function(float(inputs[i]))) == bits(values[0])
-        else:
-            with pytest.raises(h2o.ModelError):
-                function(float(inputs[i]))
+        for one in (float(inputs[i]), inputs[i:i + 1].reshape(())):
+            assert bits(function(one, errors="coerce")) == bits(values[0])
+            if status == 0:
+                assert type(function(one)) is float and bits(function(one)) == bits(values[0])
+            else:
+                with pytest.raises(h2o.ModelError, match=re.escape(h2o._STATUSES[status].value)):
+                    function(one)
 
 
 def test_arrays_broadcast_and_keep_their_shape():
@@ -99,30 +115,179 @@ def test_arrays_broadcast_and_keep_their_shape():
     assert st.h.shape == (2, 3) and st.region.shape == (2, 3) and st.phase.shape == (2, 3)
     assert st.region.tolist() == [[1, 1, 1], [2, 2, 2]]
     assert h2o.state_tp(T=[300.0], p=1e5).h.shape == (1,)
+    assert h2o.state_tp(T=[], p=1e5).status.shape == (0,)
     with pytest.raises(ValueError, match="broadcast"):
         h2o.state_tp(T=[300.0, 400.0], p=[1e5, 1e6, 1e7])
 
 
-def test_arguments_are_keywords_with_their_units_names():
-    with pytest.raises(TypeError):
-        h2o.state_tp(300, 1e5)  # positional
-    with pytest.raises(TypeError):
-        h2o.state_ph(p=1e5, s=2e6)  # the wrong pair
-    with pytest.raises(TypeError):
-        h2o.state_tp(T="300", p=1e5)
+# Wrong arguments, and what the error says to write instead.
+WRONG_ARGUMENTS = [
+    (lambda: h2o.state_tp(T=300, P=3e6), TypeError,
+     "state_tp() takes T (K) and p (Pa) by keyword, and errors=: write p=, not P="),
+    (lambda: h2o.state_tp(t=300, p=3e6), TypeError, ": write T=, not t="),
+    (lambda: h2o.state_tp(T=300), TypeError,
+     "state_tp() takes T (K) and p (Pa) by keyword, and errors=: p= is missing"),
+    (lambda: h2o.state_tp(T=300, p=3e6, h=1e5), TypeError, ": h= is not one of them"),
+    (lambda: h2o.state_ph(p=1e5, s=2e6), TypeError,
+     ": s= is not one of them; h= is missing; for p and s call state_ps(p=, s=)"),
+    (lambda: h2o.state_ps(P=1e5, S=7000), TypeError, ": write p=, not P=; write s=, not S="),
+    (lambda: h2o.saturated_t(T=300, X=0.5), TypeError,
+     "saturated_t() takes T (K) and x (quality, 0 to 1) by keyword, and errors=: write x=, not X="),
+    (lambda: h2o.saturated_p(T=300, x=0.5), TypeError,
+     ": T= is not one of them; p= is missing; for T and x call saturated_t(T=, x=)"),
+    (lambda: h2o.saturation_pressure(t=300), TypeError,
+     "saturation_pressure() takes T (K) and errors=: write T=, not t="),
+    (lambda: h2o.saturation_temperature(), TypeError,
+     "saturation_temperature() takes p (Pa) and errors=: p= is missing"),
+    (lambda: h2o.state_tp(300, 3e6), TypeError, "positional argument"),
+    (lambda: h2o.state_tp(T="300", p=1e5), TypeError, "T must be a number or an array of numbers, not str"),
+    (lambda: h2o.saturated_p(p=1e5, x=None), TypeError,
+     "x must be a number or an array of real numbers, not NoneType"),
+    (lambda: h2o.state_tp(T=300, p=1e5, errors="ignore"), ValueError,
+     "errors must be \"raise\" or \"coerce\", not 'ignore'"),
+    (lambda: h2o.saturation_pressure([300], errors=None), ValueError,
+     "errors must be \"raise\" or \"coerce\", not None"),
+]
 
 
-def test_the_earlier_names_stay_beside_the_new_ones():
-    assert h2o.T_PX(1e5, 0) == h2o.saturation_temperature(1e5)
-    assert h2o.P_TX(500, 0) == h2o.saturation_pressure(500)
-    assert h2o.state(T=300, P=3e6).H == h2o.state_tp(T=300, p=3e6).h
-    assert h2o.H_PX(1e6, 0.5) == h2o.saturated_p(p=1e6, x=0.5).h
+@pytest.mark.parametrize("call, error, message", WRONG_ARGUMENTS)
+def test_wrong_arguments_say_what_to_write(call, error, message):
+    with pytest.raises(error) as caught:
+        call()
+    assert message in str(caught.value)
+
+
+# For each function, arrays in which some elements have no state: the
+# position of the first (C order), its inputs and why.
+REFUSED = [
+    (0, [[300.0], [650.0]], [1e5, 0.0, 30e6], [0, 1], "T = 300.0 K, p = 0.0 Pa", "out of range of IF97"),
+    (1, 22063999.0, [2.08e6, 2087460.25, 2.1e6], [1], "p = 22063999.0 Pa, h = 2087460.25 J/kg",
+     "between the phases of region 3's equation next to the critical point"),
+    (2, [1e5, math.nan], 7000.0, [1], "p = nan Pa, s = 7000.0 J/(kg K)", "not a number"),
+    (3, [300.0, 400.0], [[0.5], [1.5]], [1, 0], "T = 300.0 K, x = 1.5", "on the wrong side of a boundary"),
+    (4, [1e5, 3e7], 0.0, [1], "p = 30000000.0 Pa, x = 0.0", "out of range of IF97"),
+    (5, [300.0, 700.0], None, [1], "T = 700.0 K", "out of range of IF97"),
+    (6, [3e7, 1e5], None, [0], "p = 30000000.0 Pa", "out of range of IF97"),
+]
+_FUNCTIONS = dict(_STATE_FUNCTIONS)
+_FUNCTIONS.update({5: lambda a, b, **kw: h2o.saturation_pressure(a, **kw),
+                   6: lambda a, b, **kw: h2o.saturation_temperature(a, **kw)})
+
+
+@pytest.mark.parametrize("pair, a, b, position, inputs, why", REFUSED)
+def test_one_rule_for_refusals_of_numbers_and_arrays(pair, a, b, position, inputs, why):
+    call = _FUNCTIONS[pair]
+    coerced = call(a, b, errors="coerce")
+    numbers = coerced if pair >= 5 else coerced.T
+    shape = numbers.shape
+    refused = np.isnan(numbers) if pair >= 5 else coerced.status != "ok"
+    what = {5: "saturation pressure", 6: "saturation temperature"}.get(pair, "state of water or steam")
+    # By default the first element without a state raises, named by its
+    # position among the broadcast inputs, its inputs and why.
+    with pytest.raises(h2o.ModelError) as caught:
+        call(a, b)
+    message = str(caught.value)
+    where = f"(element {position} of the inputs, broadcast to shape {shape})"
+    assert message.startswith(f"no {what} at {inputs} {where}: {why}; ")
+    assert f"; {refused.sum()} of {refused.size} elements " in message and 'errors="coerce"' in message
+    # Under "coerce", NaN (and region 0, no phase and the status) where the
+    # state has none; each element alone gives its own bits, and raises
+    # alone as it does in the array.
+    arrays = np.broadcast_arrays(np.asarray(a, dtype=float), np.asarray(a if b is None else b, dtype=float))
+    for index in np.ndindex(shape):
+        one_a, one_b = float(arrays[0][index]), float(arrays[1][index])
+        one = call(one_a, one_b, errors="coerce")
+        if pair >= 5:
+            assert bits(one) == bits(coerced[index])
+        else:
+            assert [bits(getattr(one, n)) for n in _FIELDS] == [bits(getattr(coerced, n)[index]) for n in _FIELDS]
+            codes = (coerced.region[index], coerced.phase[index], coerced.status[index])
+            assert (one.region, one.phase, one.status) == codes
+        if refused[index]:
+            assert np.isnan(one if pair >= 5 else one.T)
+            if pair < 5:
+                assert (one.region, one.phase, one.status) == (0, h2o.Phase.NONE, h2o.Status(coerced.status[index]))
+            with pytest.raises(h2o.ModelError) as alone:
+                call(one_a, one_b)
+            if list(index) == position:
+                assert str(alone.value) == f"no {what} at {inputs}: {why}"
+        elif pair >= 5:
+            assert bits(call(one_a, one_b)) == bits(one)
+        else:
+            assert _one_shown(call(one_a, one_b)) == _one_shown(one)
+
+
+def test_status_and_phase_are_members_equal_to_their_names():
+    assert h2o.Status.OK == "ok" and "ok" == h2o.Status.OK and h2o.Phase.LIQUID == "liquid"
+    assert h2o.Phase.NONE == "" and h2o.Status("not a number") is h2o.Status.NOT_A_NUMBER
+    # As the bare strings were: keys of dicts, text in f-strings and str().
+    assert {"ok": 1}[h2o.Status.OK] == 1 and {h2o.Phase.VAPOUR: 2}["vapour"] == 2
+    assert f"{h2o.Status.OK}|{h2o.Phase.TWO_PHASE:>10}" == "ok| two-phase" and str(h2o.Phase.LIQUID) == "liquid"
+    assert pickle.loads(pickle.dumps(h2o.Status.WRONG_SIDE)) is h2o.Status.WRONG_SIDE
+    one = h2o.state_tp(T=300, p=1e5)
+    assert one.status is h2o.Status.OK and one.phase is h2o.Phase.LIQUID and one.status == "ok"
+    many = h2o.state_tp(T=[300, 700, 300], p=[1e5, 1e5, 0], errors="coerce")
+    assert many.status.dtype == object and many.phase.dtype == object
+    assert (many.status == "ok").tolist() == [True, True, False]
+    assert many.phase.tolist() == ["liquid", "vapour", ""] and many.phase[1] is h2o.Phase.VAPOUR
+    assert many.status[2] is h2o.Status.OUT_OF_RANGE
+
+
+def test_the_members_are_the_cpp_librarys_names_in_its_order():
+    # The binding takes the members by the C++ enumerators' codes and checks
+    # their values against IF97.h's names; a member out of place is refused.
+    with pytest.raises(ValueError, match="status 1 is 'out of range of IF97'"):
+        cogen._core._if97_types(h2o.Steam, h2o._PHASES, (h2o.Status.OK,) + h2o._STATUSES[:0:-1])
+    with pytest.raises(ValueError, match="phase 0 is ''"):
+        cogen._core._if97_types(h2o.Steam, h2o._PHASES[::-1], h2o._STATUSES)
+    with pytest.raises(TypeError, match="named tuple of 13 fields"):
+        cogen._core._if97_types(tuple, h2o._PHASES, h2o._STATUSES)
+    assert h2o.state_tp(T=300, p=1e5).phase is h2o.Phase.LIQUID  # still the package's own
+
+
+def test_to_dict_gives_plain_python_values_with_the_same_bits():
+    one = h2o.state_ph(p=1e5, h=2e6)
+    d = one.to_dict()
+    assert list(d) == list(h2o.Steam._fields)
+    assert [bits(d[n]) for n in _FIELDS] == [bits(getattr(one, n)) for n in _FIELDS]
+    assert (d["region"], d["phase"], d["status"]) == (4, "two-phase", "ok")
+    assert [type(d[n]) for n in ("region", "phase", "status")] == [int, str, str]
+    many = h2o.state_tp(T=[[300.0, 700.0]], p=[[1e5], [0.0]], errors="coerce")
+    d = many.to_dict()
+    for n in _FIELDS:
+        assert [bits(v) for row in d[n] for v in row] == [bits(v) for v in getattr(many, n).ravel()], n
+    assert d["region"] == [[1, 2], [0, 0]] and all(type(r) is int for row in d["region"] for r in row)
+    assert d["phase"] == [["liquid", "vapour"], ["", ""]]
+    assert all(type(v) is str for name in ("phase", "status") for row in d[name] for v in row)
+    assert json.loads(json.dumps(d))["status"] == [["ok", "ok"], ["out of range of IF97"] * 2]
+
+
+_COLUMNS = ["T_K", "p_Pa", "v_m3_kg", "u_J_kg", "h_J_kg", "s_J_kgK", "cp_J_kgK", "cv_J_kgK", "w_m_s", "x",
+            "region", "phase", "status"]
+
+
+@pytest.mark.parametrize("shape", [(), (3,), (2, 3), (0,)])
+def test_to_frame_has_a_row_per_state_with_the_same_doubles(shape):
+    pd = pytest.importorskip("pandas")
+    T = np.linspace(280, 1500, int(np.prod(shape))).reshape(shape)
+    st = h2o.state_tp(T=T if shape else float(T), p=np.where(T > 1000, 0.0, 1e5), errors="coerce")
+    frame = st.to_frame()
+    assert isinstance(frame, pd.DataFrame) and list(frame.columns) == _COLUMNS
+    assert list(frame.index) == (list(np.ndindex(shape)) if len(shape) > 1 else list(range(T.size)))
+    for column, name in zip(_COLUMNS, _FIELDS):
+        assert frame[column].dtype == np.float64
+        assert [bits(v) for v in frame[column]] == [bits(v) for v in np.ravel(getattr(st, name))], column
+    assert frame.region.dtype == np.int32 and frame.region.tolist() == np.ravel(st.region).tolist()
+    for name in ("phase", "status"):
+        assert frame[name].tolist() == np.ravel(np.asarray(getattr(st, name), dtype=object)).tolist()
+        assert all(type(v) is str for v in frame[name])
+    assert frame is not st.to_frame()
 
 
 def test_the_critical_region_names_its_refusals_and_phases():
     with pytest.raises(h2o.ModelError, match="between the phases of region 3's equation next to the critical point"):
         h2o.state_ph(p=22063999, h=2087460.25)
-    st = h2o.state_ph(p=22063999, h=[2.08e6, 2087460.25, 2.1e6])
+    st = h2o.state_ph(p=22063999, h=[2.08e6, 2087460.25, 2.1e6], errors="coerce")
     assert st.status.tolist() == ["ok", "between the phases of region 3's equation next to the critical point", "ok"]
     assert st.region.tolist() == [3, 0, 3] and math.isnan(st.T[1])
     assert h2o.state_tp(T=[650, 647.1, 650], p=[22.064e6, 22.064e6, 22.0639e6]).phase.tolist() == [
@@ -143,3 +308,11 @@ def test_the_saturation_line_reaches_the_critical_point():
     assert (np.diff(liquid.h) > 0).all()
     assert (liquid.s[:-1] < vapour.s[:-1]).all()
     assert liquid.s[-1] == vapour.s[-1]
+
+
+def test_to_frame_without_pandas_says_what_is_missing(monkeypatch):
+    monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas fails
+    st = h2o.state_tp(T=300, p=1e5)
+    with pytest.raises(ImportError, match=r"Steam\.to_frame\(\) needs pandas \(Debian package python3-pandas"):
+        st.to_frame()
+    assert st.to_dict()["h"] == st.h  # to_dict needs no pandas

@@ -9,9 +9,11 @@ import pytest
 
 # Run in a fresh interpreter: the locale is process-wide.
 SCRIPT = r"""
-import json, locale, sys
+import json, locale, sys, warnings
 import cogen
 from cogen import h2o
+from cogen.h2o import legacy
+warnings.simplefilter("ignore", DeprecationWarning)  # the earlier functions' (legacy)
 if sys.argv[1] != "C":
     locale.setlocale(locale.LC_ALL, sys.argv[1])
     assert locale.localeconv()["decimal_point"] == ",", locale.localeconv()
@@ -27,12 +29,15 @@ out.append([r.a.hex(), r.b.hex(), repr(r), repr(r.condenser)])
 out.append(message(lambda: cogen.calculate(400.5, 40.25, 0.1, 300.5)))
 out.append(message(lambda: cogen.calculate(200.5, 40.25, 0.1, 120)))
 out.append(message(lambda: cogen.calculate(400, 40, 0.1, 120, eta_lp=1.5)))
-out.append(message(lambda: h2o.state(T=650.5, P=30.5e6)))
+out.append(message(lambda: legacy.state(T=650.5, P=30.5e6)))
+out.append(message(lambda: h2o.state_tp(T=[300.5, 650.5], p=[3.5e6, 0.5])))
+out.append(message(lambda: h2o.saturation_pressure(700.5)))
+out.append(repr(h2o.state_ph(p=1.5e5, h=2.5e6)))
 many = cogen.calculate_many([400.5, 400.5], 40.25, 0.1, [120.75, 300.5], threads=2)
 out.append([many.a[0].hex(), list(many.error)])
 limits = cogen.limits_many(400, 40.5, 0.125)
 out.append([limits.cdr_tsat[()].hex(), limits.tur_tsat[()].hex()])
-out.append(repr(h2o.state(T=300.5, P=3.5e6)))
+out.append(repr(legacy.state(T=300.5, P=3.5e6)))
 print(json.dumps(out))
 """
 

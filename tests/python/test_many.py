@@ -265,8 +265,10 @@ def test_masked_elements_are_refused_not_computed_from_the_data_under_them():
         cogen.calculate_many(400, 40, 0.1, stx_t)
     with pytest.raises(ValueError, match="cdr_p has masked elements"):
         cogen.limits_many(400, 40, np.ma.masked_array([0.1, 0.2], mask=[True, False]))
-    with pytest.raises(ValueError, match="P has masked elements"):
-        cogen.h2o.T_PX(np.ma.masked_array([1e5, 1e6], mask=[False, True]), 0)
+    with pytest.raises(ValueError, match="p has masked elements"):
+        cogen.h2o.saturation_temperature(np.ma.masked_array([1e5, 1e6], mask=[False, True]))
+    with pytest.raises(ValueError, match="P has masked elements"), pytest.deprecated_call():
+        cogen.h2o.legacy.T_PX(np.ma.masked_array([1e5, 1e6], mask=[False, True]), 0)
     # Nothing masked: the data as they are.
     unmasked = cogen.calculate_many(400, 40, 0.1, np.ma.masked_array([120.0, 140.0], mask=False))
     plain = cogen.calculate_many(400, 40, 0.1, [120.0, 140.0])
@@ -350,22 +352,33 @@ def test_nullable_pandas_columns_of_limits_many():
         assert (result.error[missing] == "turbine and condenser conditions must be finite").all()
 
 
+@pytest.mark.filterwarnings(r"ignore:cogen\.h2o\.legacy\.:DeprecationWarning")
 def test_nullable_pandas_columns_of_the_property_functions():
     pd = pytest.importorskip("pandas")
+    h2o, legacy = cogen.h2o, cogen.h2o.legacy
     pressures = pd.Series([1e5, pd.NA, 2e6], dtype="Float64")
     plain = [1e5, np.nan, 2e6]
     temperatures = pd.Series([300, pd.NA, 500], dtype="Int64")
     checks = [
-        (cogen.h2o.T_PX(pressures, 0), cogen.h2o.T_PX(plain, 0)),
-        (cogen.h2o.H_PX(pressures, pd.Series([0, 1, pd.NA], dtype="Int64")), cogen.h2o.H_PX(plain, [0, 1, np.nan])),
-        (cogen.h2o.P_TX(temperatures, 0), cogen.h2o.P_TX([300, np.nan, 500], 0)),
-        (cogen.h2o.S_TX(pd.NA, 0.5), cogen.h2o.S_TX(np.nan, 0.5)),
-        (cogen.h2o.R_TP(temperatures, pressures), cogen.h2o.R_TP([300, np.nan, 500], plain)),
+        (legacy.T_PX(pressures, 0), legacy.T_PX(plain, 0)),
+        (legacy.H_PX(pressures, pd.Series([0, 1, pd.NA], dtype="Int64")), legacy.H_PX(plain, [0, 1, np.nan])),
+        (legacy.P_TX(temperatures, 0), legacy.P_TX([300, np.nan, 500], 0)),
+        (legacy.S_TX(pd.NA, 0.5), legacy.S_TX(np.nan, 0.5)),
+        (legacy.R_TP(temperatures, pressures), legacy.R_TP([300, np.nan, 500], plain)),
+        (h2o.saturation_temperature(pressures, errors="coerce"), h2o.saturation_temperature(plain, errors="coerce")),
+        (h2o.saturated_p(p=pressures, x=pd.Series([0, 1, pd.NA], dtype="Int64"), errors="coerce").h,
+         h2o.saturated_p(p=plain, x=[0, 1, np.nan], errors="coerce").h),
+        (h2o.state_tp(T=temperatures, p=pressures, errors="coerce").region,
+         h2o.state_tp(T=[300, np.nan, 500], p=plain, errors="coerce").region),
+        (h2o.state_tp(T=pd.NA, p=1e5, errors="coerce").h, h2o.state_tp(T=np.nan, p=1e5, errors="coerce").h),
     ]
     for got, want in checks:
         assert np.asarray(got).dtype == np.asarray(want).dtype
         assert np.asarray(got).tobytes() == np.asarray(want).tobytes()
-    assert cogen.h2o.R_TP(temperatures, pressures).tolist() == [1, 0, 2]
+    assert legacy.R_TP(temperatures, pressures).tolist() == [1, 0, 2]
+    assert h2o.state_tp(T=temperatures, p=pressures, errors="coerce").status.tolist() == ["ok", "not a number", "ok"]
+    with pytest.raises(cogen.ModelError, match=r"T = nan K, p = nan Pa \(element \[1\] .*: not a number"):
+        h2o.state_tp(T=temperatures, p=pressures)
 
 
 def test_pandas_columns_that_are_not_numbers_are_still_refused():

@@ -181,12 +181,13 @@ def test_states_are_the_states_of_the_case():
     )
     for name, state in r.states.items():
         assert repr(getattr(r, name)) == repr(state)
-    assert (r.inlet.T, r.inlet.p, r.inlet.x) == (pytest.approx(400, rel=1e-15), pytest.approx(40, rel=1e-15), None)
+    assert (r.inlet.T, r.inlet.p) == (pytest.approx(400, rel=1e-15), pytest.approx(40, rel=1e-15))
+    assert math.isnan(r.inlet.x) and type(r.inlet.x) is float
     # The inlet entropy carries over to the isentropic end point, the
     # extraction pressure is the saturation pressure at 120 C.
     assert r.extraction_isentropic.s == pytest.approx(r.inlet.s, rel=1e-9)
     assert r.condenser_isentropic.s == pytest.approx(r.extraction.s, rel=1e-9)
-    p_extraction = cogen.h2o.P_TX(120 + 273.15, 0) / 1e5
+    p_extraction = cogen.h2o.saturation_pressure(120 + 273.15) / 1e5
     for name in ("extraction_isentropic", "extraction", "extraction_liquid"):
         assert r.states[name].p == pytest.approx(p_extraction, rel=1e-15)
         assert r.states[name].T == pytest.approx(120, rel=1e-12)
@@ -197,12 +198,14 @@ def test_states_are_the_states_of_the_case():
     assert 0 < r.extraction_isentropic.x < r.extraction.x < 1
     assert 0 < r.condenser_isentropic.x < r.condenser.x < 1
     assert r.extraction_liquid.x == 0 and r.condenser_liquid.x == 0
-    assert r.extraction_liquid.h == cogen.h2o.state(P=p_extraction * 1e5, X=0).H
+    # The model's own library gives its states (cogen.h2o.legacy).
+    with pytest.deprecated_call():
+        assert r.extraction_liquid.h == cogen.h2o.legacy.state(P=p_extraction * 1e5, X=0).H
     # A high extraction temperature leaves the first expansion superheated.
     hot = cogen.calculate(400, 40, 0.1, 240)
-    assert hot.extraction.x is None and hot.extraction.T > 240
+    assert math.isnan(hot.extraction.x) and hot.extraction.T > 240
     assert (hot.tur_t, hot.tur_p, hot.cdr_p, hot.stx_t) == (400, 40, 0.1, 240)
-    assert "x=None" in repr(hot.inlet) and repr(hot).startswith("Result(a=")
+    assert repr(hot.inlet).endswith(", x=nan)") and repr(hot).startswith("Result(a=")
 
 
 @pytest.mark.parametrize(

@@ -2,7 +2,8 @@
 """The modules show their public names only: every name of dir(module)
 without a leading underscore is in __all__ (or is a submodule of the
 package), and every name of __all__ is there; the stubs declare the
-modules' names with the parameters of their Python functions."""
+modules' names with the parameters of their Python functions: those that
+help() shows, and those that the functions' code names."""
 import ast
 import importlib
 import inspect
@@ -11,7 +12,7 @@ import types
 
 import pytest
 
-MODULES = ["cogen", "cogen.h2o", "cogen.report", "cogen.plot"]
+MODULES = ["cogen", "cogen.h2o", "cogen.h2o.legacy", "cogen.report", "cogen.plot"]
 
 
 @pytest.mark.parametrize("name", MODULES)
@@ -58,20 +59,44 @@ def _stub_names(path):
 
 
 # The modules with stubs, and the names their stubs must declare: every
-# public name of cogen.h2o, every name of the compiled core (its private
-# entries are called by the package, which a type checker reads too).
+# public name of cogen.h2o and cogen.h2o.legacy, every name of the compiled
+# core (its private entries are called by the package, which a type checker
+# reads too).
 STUBBED = [("cogen.h2o", lambda m: set(m.__all__)),
+           ("cogen.h2o.legacy", lambda m: set(m.__all__)),
            ("cogen._core", lambda m: {n for n in dir(m) if not n.startswith("__")})]
+
+
+def _stub_path(module):
+    """The stub beside a module: h2o/__init__.pyi of h2o/__init__.py,
+    _core.pyi of _core.cpython-3X-....so."""
+    path = pathlib.Path(module.__file__)
+    if path.suffix == ".py":
+        return path.with_suffix(".pyi")
+    return path.with_name(module.__name__.split(".")[-1] + ".pyi")
+
+
+def _code_parameters(function):
+    """The named parameters of the function's code: without *args and
+    **kwargs, which cogen.h2o's functions take only to name the keywords
+    to write instead of wrong ones (their stubs leave them out, so that a
+    type checker flags wrong keywords)."""
+    code = function.__code__
+    return list(code.co_varnames[: code.co_argcount + code.co_kwonlyargcount])
 
 
 @pytest.mark.parametrize("name, declared", STUBBED, ids=[s[0] for s in STUBBED])
 def test_stubs_declare_the_module_names_with_their_parameters(name, declared):
     module = importlib.import_module(name)
-    stub = _stub_names(pathlib.Path(module.__file__).with_name(name.split(".")[-1] + ".pyi"))
+    stub = _stub_names(_stub_path(module))
     assert sorted(declared(module) - set(stub)) == []
     assert sorted(n for n in stub if not n.startswith("_") and not hasattr(module, n)) == []
+    checked = 0
     for n, params in stub.items():
         obj = getattr(module, n, None)
         if params is None or not inspect.isfunction(obj):
             continue  # compiled functions carry no Python signature
         assert [p for p in inspect.signature(obj).parameters] == params, n
+        assert _code_parameters(obj) == params, n
+        checked += 1
+    assert checked > 0 or name == "cogen._core"

@@ -14,6 +14,7 @@ import pytest
 
 import cogen
 from cogen import h2o
+from cogen.h2o import legacy
 from conftest import bits
 
 try:
@@ -76,12 +77,14 @@ def test_saturation_line_is_the_librarys_from_the_triple_point_to_the_critical_p
     assert data.liquid.h[-1] == data.vapour.h[-1] and data.liquid.s[-1] == data.vapour.s[-1]
 
 
+# The isobars are the model's own library's (cogen.h2o.legacy).
+@pytest.mark.filterwarnings(r"ignore:cogen\.h2o\.legacy\.:DeprecationWarning")
 def test_isobars_are_the_librarys_at_the_models_pressures(case):
     result, data, _ = case
     inlet, extraction, condenser = data.isobars
     assert [i.name for i in data.isobars] == ["inlet", "extraction", "condenser"]
     assert inlet.P == result.tur_p * 1e5 and condenser.P == result.cdr_p * 1e5
-    assert extraction.P == h2o.P_TX(result.stx_t + KELVIN, 1)
+    assert extraction.P == legacy.P_TX(result.stx_t + KELVIN, 1)
     for isobar in data.isobars:
         line = isobar.line
         assert same(line.T, isobar.T_K - KELVIN)
@@ -90,12 +93,12 @@ def test_isobars_are_the_librarys_at_the_models_pressures(case):
         assert list(isobar.x[wet]) == [0.0, 1.0] and wet[1] == wet[0] + 1
         for i, (T, x) in enumerate(zip(isobar.T_K, isobar.x)):
             if np.isnan(x):
-                point = h2o.state(T=float(T), P=isobar.P)
+                point = legacy.state(T=float(T), P=isobar.P)
                 h, s = point.H, point.S
                 assert (point.X == -1.0) == (i < wet[0]) and (point.X == 2.0) == (i > wet[1])
             else:
-                assert T == h2o.T_PX(isobar.P, x)
-                h, s = h2o.H_PX(isobar.P, x), h2o.S_PX(isobar.P, x)
+                assert T == legacy.T_PX(isobar.P, x)
+                h, s = legacy.H_PX(isobar.P, x), legacy.S_PX(isobar.P, x)
             assert bits(line.h[i]) == bits(h / 1000) and bits(line.s[i]) == bits(s / 1000), (isobar.name, i)
         # Temperatures rise along the isobar, up to the top of the chart or
         # one point beyond its right edge.

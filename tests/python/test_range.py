@@ -65,7 +65,7 @@ def printed(args, model_range):
 
 def result_bits(r):
     return [bits(v) for v in (r.a, r.b, r.work_hp_J_kg, r.work_lp_J_kg, r.heat_J_kg, r.stx_p_pa)] + [
-        None if v is None else bits(v) for s in r.states.values() for v in s
+        bits(v) for s in r.states.values() for v in s
     ]
 
 

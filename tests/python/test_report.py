@@ -310,8 +310,9 @@ def test_json_holds_the_doubles_of_calculate(args):
     for entry, state in zip(data["states"], r.states.values()):
         got = [entry[k] for k in ("T_C", "p_bar", "h_kJ_kg", "s_kJ_kgK", "x")]
         want = expected_row(state)
-        assert (got[4] is None) == (want[4] is None)
-        assert [bits(float(v)) for v in got if v is not None] == [bits(v) for v in want if v is not None]
+        # A quality that does not exist (NaN) is null.
+        assert (got[4] is None) == math.isnan(want[4])
+        assert [bits(float(v)) for v in got if v is not None] == [bits(v) for v in want if not math.isnan(v)]
     for key, value in derived(r).items():
         assert bits(float(data[key])) == bits(value), key
     assert [bits(float(data[k])) for k in ("tur_t_C", "tur_p_bar", "cdr_p_bar", "stx_t_C")] == [
@@ -330,8 +331,9 @@ def test_csv_holds_the_doubles_of_calculate(args):
     assert [row[0] for row in rows[1:]] == list(cogen.STATE_NAMES)
     for row, state in zip(rows[1:], r.states.values()):
         want = expected_row(state)
-        assert (row[5] == "") == (want[4] is None)
-        assert [bits(float(v)) for v in row[1:] if v] == [bits(v) for v in want if v is not None]
+        # A quality that does not exist (NaN) is an empty field.
+        assert (row[5] == "") == math.isnan(want[4])
+        assert [bits(float(v)) for v in row[1:] if v] == [bits(v) for v in want if not math.isnan(v)]
         # The shortest text of each double.
         assert all(shortest(v) for v in row[1:] if v), row
     table = dict(list(csv.reader(io.StringIO(quantities)))[1:])
@@ -367,7 +369,7 @@ def test_text_table_rounds_the_same_doubles(args, run_cogen):
     assert lines[header].split() == ["state", "T", "(°C)", "p", "(bar)", "h", "(kJ/kg)", "s", "(kJ/(kg", "K))", "x"]
     for line, state, label in zip(lines[header + 1 : header + 8], r.states.values(), cogen.report.STATE_LABELS.values()):
         cells = [f"{state.T:.2f}", f"{state.p:.6g}", f"{state.h / 1000:.2f}", f"{state.s / 1000:.4f}"]
-        if state.x is not None:
+        if not math.isnan(state.x):
             cells.append(f"{state.x:.4f}")
         assert line.split()[0] == label
         assert line.split()[-len(cells):] == cells

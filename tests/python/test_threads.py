@@ -148,17 +148,19 @@ print(json.dumps([bits(core(threads)) == ONE["calculate"] for threads in (2, 3, 
 # Calls of each kind, sized to take about 5 s on this machine, one after the
 # other until Ctrl-C.
 INTERRUPTED = """
-import json, signal, sys, time
+import json, signal, sys, time, warnings
 import numpy as np
 import cogen
 from cogen import h2o
+warnings.simplefilter("ignore", DeprecationWarning)  # the earlier functions' (legacy)
 
 signal.signal(signal.SIGINT, signal.default_int_handler)  # even if the parent ignores SIGINT
 CALLS = {
     "calculate_many": lambda n: cogen.calculate_many(400, 40, 0.1, np.linspace(50, 240, n), threads=2).a,
     "limits_many": lambda n: cogen.limits_many(400, np.linspace(1, 160, n), 0.1, threads=2).tur_tsat,
-    "h2o.H_TX": lambda n: h2o.H_TX(np.linspace(280, 620, n), 0.5),
-    "h2o.R_TP": lambda n: h2o.R_TP(np.linspace(280, 1000, n)[:, None], [1e4, 1e6, 1e7]),
+    "h2o.legacy.H_TX": lambda n: h2o.legacy.H_TX(np.linspace(280, 620, n), 0.5),
+    "h2o.legacy.R_TP": lambda n: h2o.legacy.R_TP(np.linspace(280, 1000, n)[:, None], [1e4, 1e6, 1e7]),
+    "h2o.state_ph": lambda n: h2o.state_ph(p=np.geomspace(1e3, 9e7, n)[:, None], h=[1e5, 2.5e6, 4e6], errors="coerce").h,
 }
 call = CALLS[sys.argv[1]]
 n = 1000
@@ -183,7 +185,7 @@ print(json.dumps(outcome), flush=True)
 """
 
 
-@pytest.mark.parametrize("call", ["calculate_many", "limits_many", "h2o.H_TX", "h2o.R_TP"])
+@pytest.mark.parametrize("call", ["calculate_many", "limits_many", "h2o.legacy.H_TX", "h2o.legacy.R_TP", "h2o.state_ph"])
 def test_ctrl_c_interrupts_a_long_call_promptly(call):
     child = start_python(INTERRUPTED, call)
     try:
@@ -201,10 +203,21 @@ def test_ctrl_c_interrupts_a_long_call_promptly(call):
     assert outcome["after"]
 
 
-def test_other_python_threads_run_during_a_large_element_wise_call():
+# Element-wise functions of the property library over arrays: the earlier
+# one and the IF97 API's.
+ELEMENT_WISE = {
+    "h2o.legacy.H_TX": lambda T: h2o.legacy.H_TX(T, 0.5),
+    "h2o.saturated_t": lambda T: h2o.saturated_t(T=T, x=0.5).h,
+}
+
+
+@pytest.mark.parametrize("name", sorted(ELEMENT_WISE))
+@pytest.mark.filterwarnings(r"ignore:cogen\.h2o\.legacy\.:DeprecationWarning")
+def test_other_python_threads_run_during_a_large_element_wise_call(name):
+    function = ELEMENT_WISE[name]
     T = np.linspace(280, 620, 20_000)
     start = time.monotonic()
-    h2o.H_TX(T, 0.5)
+    function(T)
     T = np.linspace(280, 620, int(T.size * 1.0 / max(time.monotonic() - start, 1e-3)))  # about 1 s
 
     stamps, running = [], True
@@ -220,14 +233,15 @@ def test_other_python_threads_run_during_a_large_element_wise_call():
     counter.start()
     try:
         start = time.monotonic()
-        values = h2o.H_TX(T, 0.5)
+        values = function(T)
         end = time.monotonic()
     finally:
         running = False
         counter.join()
-    # Stamps in the middle half of the call: the counter ran while H_TX
-    # computed (around the call's ends the lock changes hands either way).
+    # Stamps in the middle half of the call: the counter ran while the
+    # function computed (around the call's ends the lock changes hands
+    # either way).
     quarter = (end - start) / 4
     middle = [t for t in stamps if start + quarter < t < end - quarter]
     assert end - start > 0.2 and len(middle) >= 10
-    assert values[::997].tobytes() == h2o.H_TX(T[::997], 0.5).tobytes()
+    assert values[::997].tobytes() == function(T[::997]).tobytes()

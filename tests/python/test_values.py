@@ -3,16 +3,23 @@
 copied and sent to other processes with the bits of every field; == field by
 field, bit for bit; hashed consistently with ==."""
 import copy
+import math
 import multiprocessing
 import pickle
 
+import numpy as np
 import pytest
 
 import cogen
 from cogen import h2o
+from cogen.h2o import legacy
 from conftest import bits
 
-# Wet and superheated end points (x None), other efficiencies, the edges of
+# The state points are those of the earlier functions (cogen.h2o.legacy),
+# which warn when called.
+pytestmark = pytest.mark.filterwarnings(r"ignore:cogen\.h2o\.legacy\.:DeprecationWarning")
+
+# Wet and superheated end points (x NaN), other efficiencies, the edges of
 # the range.
 CASES = [
     (400, 40, 0.1, 120, 0.88, 0.88),
@@ -31,7 +38,7 @@ def calculate(case):
 
 
 def state_bits(state):
-    return [bits(state.T), bits(state.p), bits(state.h), bits(state.s), None if state.x is None else bits(state.x)]
+    return [bits(state.T), bits(state.p), bits(state.h), bits(state.s), bits(state.x)]
 
 
 def result_bits(result):
@@ -54,17 +61,17 @@ def values():
             state = getattr(result, name)
             yield state, state_bits(state)
     for pair in POINTS:
-        point = h2o.state(**pair)
+        point = legacy.state(**pair)
         yield point, point_bits(point)
 
 
 def shown_bits(value):
-    return {cogen.Result: result_bits, cogen.State: state_bits, h2o.StatePoint: point_bits}[type(value)](value)
+    return {cogen.Result: result_bits, cogen.State: state_bits, legacy.StatePoint: point_bits}[type(value)](value)
 
 
 def test_the_cases_cover_both_kinds_of_state():
     results = [calculate(case) for case in CASES]
-    assert any(r.extraction.x is None for r in results) and any(r.extraction.x is not None for r in results)
+    assert any(math.isnan(r.extraction.x) for r in results) and any(r.extraction.x >= 0 for r in results)
 
 
 @pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
@@ -100,7 +107,7 @@ def test_values_are_equal_where_their_fields_have_the_same_bits():
     assert len(first) < sum(same for _, _, same in pairs) < len(pairs) / 4
     assert len(set(v for v, _ in first + second)) == len({repr(x) for _, x in first})
     # Other types compare unequal, whatever their fields.
-    result, point = calculate(CASES[0]), h2o.state(T=300, P=3e6)
+    result, point = calculate(CASES[0]), legacy.state(T=300, P=3e6)
     for a, b in [(result, result.inlet), (result.inlet, point), (result, None), (point, 1.0), (result.inlet, ())]:
         assert a != b and b != a and not a == b and not b == a
 
@@ -122,12 +129,13 @@ def test_every_field_takes_part_in_equality():
 
 def test_nan_fields_are_equal_with_equal_bits_and_zeros_of_two_signs_are_not():
     superheated = calculate(CASES[1]).extraction
-    assert superheated.x is None and superheated == copy.copy(superheated)
+    assert math.isnan(superheated.x) and superheated == copy.copy(superheated)
     state = superheated.__getstate__()
     negative = type(superheated).__new__(type(superheated))
     negative.__setstate__(state[:-1] + bytes([state[-1] ^ 0x80]))  # the sign of x, the last field
-    assert negative.x is None and negative != superheated  # NaN of the other sign
-    point = h2o.state(T=300, P=3e6)
+    assert math.isnan(negative.x) and negative != superheated  # NaN of the other sign
+    assert bits(negative.x) == bits(superheated.x) ^ (1 << 63)  # as the field holds it
+    point = legacy.state(T=300, P=3e6)
     zero, minus_zero = (type(point).__new__(type(point)) for _ in range(2))
     zero.__setstate__(bytes(8) + point.__getstate__()[8:])
     minus_zero.__setstate__(bytes(7) + b"\x80" + point.__getstate__()[8:])
@@ -135,7 +143,7 @@ def test_nan_fields_are_equal_with_equal_bits_and_zeros_of_two_signs_are_not():
 
 
 def test_a_state_of_the_wrong_size_is_refused():
-    for cls, size in [(cogen.Result, 393), (cogen.State, 40), (h2o.StatePoint, 56)]:
+    for cls, size in [(cogen.Result, 393), (cogen.State, 40), (legacy.StatePoint, 56)]:
         with pytest.raises(ValueError, match=f"^the state of a {cls.__name__} is {size} bytes, not 8$"):
             cls.__new__(cls).__setstate__(bytes(8))
 
@@ -146,11 +154,25 @@ def test_worker_processes_return_equal_values():
     with multiprocessing.get_context("spawn").Pool(2) as pool:
         results = pool.starmap(cogen.calculate, cases)
         extractions = pool.map(copy.copy, [cogen.calculate(*case).extraction for case in cases])
-        states = [pool.apply_async(h2o.state, kwds=pair) for pair in points]
+        states = [pool.apply_async(legacy.state, kwds=pair) for pair in points]
         states = [s.get(timeout=120) for s in states]
     for case, result, extraction in zip(cases, results, extractions):
         here = cogen.calculate(*case)
         assert result == here and result_bits(result) == result_bits(here)
         assert extraction == here.extraction
     for pair, point in zip(points, states):
-        assert point == h2o.state(**pair) and point_bits(point) == point_bits(h2o.state(**pair))
+        assert point == legacy.state(**pair) and point_bits(point) == point_bits(legacy.state(**pair))
+
+
+@pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
+def test_steam_records_pickle_with_their_bits_and_members(protocol):
+    for st in (h2o.state_ph(p=1e5, h=2e6), h2o.state_tp(T=[[300.0], [700.0]], p=[1e5, 0.0], errors="coerce")):
+        back = pickle.loads(pickle.dumps(st, protocol))
+        assert type(back) is h2o.Steam
+        for name in h2o.Steam._fields:
+            here, there = np.asarray(getattr(st, name)), np.asarray(getattr(back, name))
+            assert here.shape == there.shape and here.dtype == there.dtype
+            if here.dtype == object:
+                assert all(a is b for a, b in zip(here.flat, there.flat)), name  # the same members
+            else:
+                assert here.tobytes() == there.tobytes(), name

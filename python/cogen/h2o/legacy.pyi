@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: MIT
-"""Types of cogen.h2o, the IAPWS-IF97 property library in SI units."""
-from typing import NamedTuple, Optional, Union, overload
+"""Types of cogen.h2o.legacy, the earlier functions of cogen.h2o (deprecated)."""
+from typing import Optional, Union, overload
 
 import numpy as np
 import numpy.typing as npt
+from typing_extensions import deprecated
 
-from ._core import ModelError as ModelError
-from ._core import StatePoint as StatePoint
+from .._core import StatePoint as StatePoint
 
+@deprecated("use cogen.h2o.state_tp(T=, p=), state_ph, state_ps, saturated_t or saturated_p")
 def state(
     *,
     T: Optional[float] = ...,
@@ -17,81 +18,68 @@ def state(
     X: Optional[float] = ...,
 ) -> StatePoint: ...
 @overload
+@deprecated("use cogen.h2o.saturation_pressure(T)")
 def P_TX(T: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturation_pressure(T)")
 def P_TX(T: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated("use cogen.h2o.saturation_temperature(p)")
 def T_PX(P: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturation_temperature(p)")
 def T_PX(P: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated("use cogen.h2o.saturated_t(T=, x=).v")
 def V_TX(T: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturated_t(T=, x=).v")
 def V_TX(T: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated("use cogen.h2o.saturated_t(T=, x=).h")
 def H_TX(T: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturated_t(T=, x=).h")
 def H_TX(T: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated("use cogen.h2o.saturated_t(T=, x=).s")
 def S_TX(T: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturated_t(T=, x=).s")
 def S_TX(T: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated("use cogen.h2o.saturated_p(p=, x=).v")
 def V_PX(P: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturated_p(p=, x=).v")
 def V_PX(P: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated("use cogen.h2o.saturated_p(p=, x=).h")
 def H_PX(P: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturated_p(p=, x=).h")
 def H_PX(P: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated("use cogen.h2o.saturated_p(p=, x=).s")
 def S_PX(P: float, X: float) -> float: ...
 @overload
+@deprecated("use cogen.h2o.saturated_p(p=, x=).s")
 def S_PX(P: npt.ArrayLike, X: npt.ArrayLike) -> Union[float, np.ndarray]: ...
 @overload
+@deprecated('use cogen.h2o.state_tp(T=, p=, errors="coerce").region')
 def R_TP(T: float, P: float) -> int: ...
 @overload
+@deprecated('use cogen.h2o.state_tp(T=, p=, errors="coerce").region')
 def R_TP(T: npt.ArrayLike, P: npt.ArrayLike) -> Union[int, np.ndarray]: ...
 @overload
+@deprecated('use cogen.h2o.state_ph(p=, h=, errors="coerce").region')
 def R_HP(H: float, P: float) -> int: ...
 @overload
+@deprecated('use cogen.h2o.state_ph(p=, h=, errors="coerce").region')
 def R_HP(H: npt.ArrayLike, P: npt.ArrayLike) -> Union[int, np.ndarray]: ...
 @overload
+@deprecated('use cogen.h2o.state_ps(p=, s=, errors="coerce").region')
 def R_SP(S: float, P: float) -> int: ...
 @overload
+@deprecated('use cogen.h2o.state_ps(p=, s=, errors="coerce").region')
 def R_SP(S: npt.ArrayLike, P: npt.ArrayLike) -> Union[int, np.ndarray]: ...
-
-# The IF97 API: every property, region, phase and status by input pair.
-_Floats = Union[float, np.ndarray]
-
-class Steam(NamedTuple):
-    """A state of water or steam by IAPWS-IF97 (SI units): floats for one
-    state, arrays of one shape for many."""
-
-    T: _Floats  # K
-    p: _Floats  # Pa
-    v: _Floats  # m3/kg
-    u: _Floats  # J/kg
-    h: _Floats  # J/kg
-    s: _Floats  # J/(kg K)
-    cp: _Floats  # J/(kg K); NaN for wet steam
-    cv: _Floats  # J/(kg K); NaN for wet steam
-    w: _Floats  # m/s; NaN for wet steam
-    x: _Floats  # quality on the saturation line, else NaN
-    region: Union[int, np.ndarray]  # 1 to 5, 0 for no state
-    phase: Union[str, np.ndarray]  # "liquid", "vapour", "supercritical", "two-phase", ""
-    status: Union[str, np.ndarray]  # "ok" or why there is no state
-
-def state_tp(*, T: npt.ArrayLike, p: npt.ArrayLike) -> Steam: ...
-def state_ph(*, p: npt.ArrayLike, h: npt.ArrayLike) -> Steam: ...
-def state_ps(*, p: npt.ArrayLike, s: npt.ArrayLike) -> Steam: ...
-def saturated_t(*, T: npt.ArrayLike, x: npt.ArrayLike) -> Steam: ...
-def saturated_p(*, p: npt.ArrayLike, x: npt.ArrayLike) -> Steam: ...
-@overload
-def saturation_pressure(T: float) -> float: ...
-@overload
-def saturation_pressure(T: npt.ArrayLike) -> _Floats: ...
-@overload
-def saturation_temperature(p: float) -> float: ...
-@overload
-def saturation_temperature(p: npt.ArrayLike) -> _Floats: ...
