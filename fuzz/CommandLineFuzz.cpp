@@ -13,7 +13,8 @@
 //     (argv exactly NAME --help), "cogen VERSION" (NAME --version), or else
 //     exactly one line of two numbers: a and b from four arguments, or, with
 //     --limits as the first argument, the two saturation temperatures from
-//     three.
+//     three (the upper one at most the critical temperature with --range
+//     if97, below 351 C otherwise).
 #include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -68,9 +69,10 @@ bool TwoNumbers(const std::string& line, double& x, double& y)
 
 // What an argument vector asks for, as its options say: limits mode (--limits
 // as the first argument; anywhere else it is an argument) and the number of
-// arguments that are not options.
+// arguments that are not options, and whether the whole of IF97 is asked for.
 struct Request {
     bool limits = false;
+    bool if97 = false;
     int arguments = 0;
 };
 
@@ -85,6 +87,8 @@ Request Requested(const std::vector<std::string>& strings)
         else if (s == "--limits" && i == 1) request.limits = true;
         else if (s == "--limits") ++request.arguments;
         else if (s == "--eta-hp" || s == "--eta-lp") ++i;
+        else if (s == "--range" && i + 1 < strings.size()) request.if97 = strings[++i] == "if97";
+        else if (s == "--range=if97") request.if97 = true;
     }
     return request;
 }
@@ -141,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: {
         FUZZ_CHECK(e.empty());
         if (argc == 2 && strings[1] == "--help") {
-            FUZZ_CHECK(StartsWith(o, "usage: " + name + " [--eta-hp E] [--eta-lp E] TUR_T TUR_P CDR_P STX_T\n"));
+            FUZZ_CHECK(StartsWith(o, "usage: " + name + " [--range R] [--eta-hp E] [--eta-lp E] TUR_T TUR_P CDR_P STX_T\n"));
             FUZZ_CHECK(o.find("\nexample:\n") != std::string::npos && EndsWith(o, "\n"));
             break;
         }
@@ -154,8 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(TwoNumbers(o, x, y));
         FUZZ_CHECK(std::isfinite(x) && std::isfinite(y));
         if (limits) {
-            // Saturation temperatures (C) at the condenser and inlet pressures.
-            FUZZ_CHECK(0 < x && x <= y && y < 351);
+            // Saturation temperatures (C) at the condenser and inlet pressures
+            // (the critical temperature above the critical pressure).
+            FUZZ_CHECK(0 < x && x <= y && (request.if97 ? y <= 373.946 + 1e-9 : y < 351));
         } else {
             // a and b, 6 significant digits: 0 < a < 1 may round to 1.
             FUZZ_CHECK(0 < x && x <= 1 && 0 < y);
