@@ -21,14 +21,6 @@ namespace if97 {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kTLow = 273.15;     // K: lower end of regions 1, 2 and 4
-const double kT13 = 623.15;      // K: region 1 | region 3, region 4 | region 3's saturation
-const double kTHigh = 1073.15;   // K: region 2 | region 5
-const double kT5High = 2273.15;  // K: upper end of region 5
-const double kPHigh = 100e6;     // Pa: upper end of regions 1 to 3
-const double kP5High = 50e6;     // Pa: upper end of region 5
-const double kTc = QuelmarH2ORegion3::kCriticalTemperature;
-const double kPc = QuelmarH2ORegion3::kCriticalPressure;
 
 const State kNoState = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, Region::kNone, Phase::kNone};
 
@@ -36,7 +28,7 @@ Result Refuse(Status status) { return {status, kNoState}; }
 
 double Psat(double T) { return QuelmarH2OFluidRegion4().P_TX(T, 0); } // Eq. 30, Pa
 double Tsat(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); } // Eq. 31, K
-double PsatLow() { return Psat(kTLow); }                               // 611.212677 Pa
+double PsatLow() { return Psat(kTMin); }                               // 611.212677 Pa
 double Psat623() { return Psat(kT13); }                                // 16.529 MPa
 
 // The phase of a single-phase state, by one rule: supercritical where T >=
@@ -87,12 +79,12 @@ struct Selection {
 Selection SelectTP(double T, double p)
 {
     if (std::isnan(T) || std::isnan(p)) return {Status::kNotANumber, Region::kNone};
-    if (!(T >= kTLow && T <= kT5High && p > 0)) return {Status::kOutOfRange, Region::kNone};
-    if (T > kTHigh) {
-        if (p > kP5High) return {Status::kOutOfRange, Region::kNone};
+    if (!(T >= kTMin && T <= kTMax && p > 0)) return {Status::kOutOfRange, Region::kNone};
+    if (T > kT25) {
+        if (p > kP5Max) return {Status::kOutOfRange, Region::kNone};
         return {Status::kOk, Region::k5};
     }
-    if (p > kPHigh) return {Status::kOutOfRange, Region::kNone};
+    if (p > kPMax) return {Status::kOutOfRange, Region::kNone};
     if (QuelmarH2ORegion3::OnSaturationLine(T, p)) return {Status::kWrongSide, Region::kNone};
     if (T <= kT13) return {Status::kOk, p > Psat(T) ? Region::k1 : Region::k2};
     if (p <= Psat623() || T >= QuelmarH2OIF97::B23_T(p / 1000000)) return {Status::kOk, Region::k2};
@@ -117,19 +109,19 @@ bool Temperatures(Region region, double p, double& lo, double& hi)
     };
     switch (region) {
     case Region::k1:
-        lo = kTLow;
+        lo = kTMin;
         hi = p > Psat623() ? kT13 : std::nextafter(Tsat(p), 0);
         if (hi > kT13) hi = kT13;
         return step(hi, 0) && lo <= hi;
     case Region::k2:
-        hi = kTHigh;
-        if (p < PsatLow()) lo = kTLow;
-        else if (p <= Psat623()) lo = std::nextafter(Tsat(p), kTHigh);
+        hi = kT25;
+        if (p < PsatLow()) lo = kTMin;
+        else if (p <= Psat623()) lo = std::nextafter(Tsat(p), kT25);
         else lo = QuelmarH2OIF97::B23_T(p / 1000000);
-        return step(lo, kTHigh) && lo <= hi;
+        return step(lo, kT25) && lo <= hi;
     case Region::k5:
-        lo = std::nextafter(kTHigh, kT5High), hi = kT5High;
-        return p <= kP5High;
+        lo = std::nextafter(kT25, kTMax), hi = kTMax;
+        return p <= kP5Max;
     default: return false;
     }
 }
@@ -304,10 +296,10 @@ template <class Property>
 Result LowPressure(double p, double y)
 {
     auto miss = [&](double T) { return Property::Of(QuelmarH2OPropertiesTP(2, T, p)) - y; };
-    const double dLo = miss(kTLow), dHi = miss(kTHigh);
+    const double dLo = miss(kTMin), dHi = miss(kT25);
     if (!(dLo <= 0 && dHi >= 0)) return Refuse(Status::kOutOfRange);
-    const double T0 = dHi > dLo ? kTLow + -dLo / (dHi - dLo) * (kTHigh - kTLow) : kTLow;
-    return Refined<Property>(Region::k2, p, y, T0, kTLow, kTHigh);
+    const double T0 = dHi > dLo ? kTMin + -dLo / (dHi - dLo) * (kT25 - kTMin) : kTMin;
+    return Refined<Property>(Region::k2, p, y, T0, kTMin, kT25);
 }
 
 // Wet steam at p with y between the saturated phases' values.
@@ -329,7 +321,7 @@ Result WetByProperty(double p, double y, bool region3)
 template <class Property>
 Result HighTemperature(double p, double y)
 {
-    if (p > kP5High) return Refuse(Status::kOutOfRange);
+    if (p > kP5Max) return Refuse(Status::kOutOfRange);
     double lo, hi;
     Temperatures(Region::k5, p, lo, hi);
     if (y < Property::Of(QuelmarH2ORegion5::Evaluate(lo, p))) return Refuse(Status::kWrongSide);
@@ -351,8 +343,8 @@ template <class Property>
 Result ByProperty(double p, double y)
 {
     if (std::isnan(p) || std::isnan(y)) return Refuse(Status::kNotANumber);
-    if (!(p > 0 && p <= kPHigh) || !std::isfinite(y)) return Refuse(Status::kOutOfRange);
-    const double yHigh2 = Property::Of(QuelmarH2OPropertiesTP(2, kTHigh, p));
+    if (!(p > 0 && p <= kPMax) || !std::isfinite(y)) return Refuse(Status::kOutOfRange);
+    const double yHigh2 = Property::Of(QuelmarH2OPropertiesTP(2, kT25, p));
     if (y > yHigh2) return HighTemperature<Property>(p, y);
     if (p < PsatLow()) return LowPressure<Property>(p, y); // only steam: region 2 from 273.15 K
     switch (Property::Index(y, p)) {
@@ -390,7 +382,7 @@ Result FromPS(double p, double s) { return Checked(ByProperty<Entropy>(p, s)); }
 Result SaturatedFromT(double T, double x)
 {
     if (std::isnan(T) || std::isnan(x)) return Refuse(Status::kNotANumber);
-    if (!(T >= kTLow && T <= kTc)) return Refuse(Status::kOutOfRange);
+    if (!(T >= kTMin && T <= kTc)) return Refuse(Status::kOutOfRange);
     if (!(x >= 0 && x <= 1)) return Refuse(Status::kWrongSide);
     return Checked(Saturated(T, Psat(T), x, T > kT13));
 }
@@ -406,7 +398,7 @@ Result SaturatedFromP(double p, double x)
 Value SaturationPressure(double T)
 {
     if (std::isnan(T)) return {Status::kNotANumber, kNaN};
-    if (!(T >= kTLow && T <= kTc)) return {Status::kOutOfRange, kNaN};
+    if (!(T >= kTMin && T <= kTc)) return {Status::kOutOfRange, kNaN};
     return {Status::kOk, Psat(T)};
 }
 

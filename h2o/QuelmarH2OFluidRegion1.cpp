@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "QuelmarH2OTemperatureRefinement.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMemo.h"
 #include "QuelmarH2OPowers.h"
@@ -78,7 +79,6 @@ namespace {
 // Reducing and shift constants of Eq. 7.
 const double kPStar = 16.53;    // MPa
 const double kTStar = 1386.0;   // K
-const double kR = 0.461526;     // kJ/(kg K)
 
 using APowers = QuelmarH2OPowers<-1, 32>;   // (7.1 - pi)^I and ^(I - 1) of Table 2
 using BPowers = QuelmarH2OPowers<-42, 17>;  // (tau - 1.222)^J and ^(J - 1) of Table 2
@@ -185,23 +185,23 @@ public:
         // h is 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
         // roundings with tau's; s = 1000 R (tau gamma_tau - gamma).
         const double eGTau = gTauErr, eG = gErr;
-        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
-        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
+        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kRkJ);
+        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kRkJ * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
         errorS_ = bounded ? kQuelmarH2OBoundSafety *
-                                (1000 * kR * (tauMax * eGTau + 2 * u * tauMax * std::fabs(gTau_) + eG + u * sR) +
+                                (1000 * kRkJ * (tauMax * eGTau + 2 * u * tauMax * std::fabs(gTau_) + eG + u * sR) +
                                  2 * u * std::fabs(S))
                           : HUGE_VAL;
         // dh/dT = -1000 R T* gamma_tautau tau / T and ds/dT = (dh/dT) / T.
-        slopeH_ = -1000 * kR * kTStar * (gTauTauB / b) * tau_ / T;
+        slopeH_ = -1000 * kRkJ * kTStar * (gTauTauB / b) * tau_ / T;
         slopeS_ = slopeH_ / T;
     }
 
     double Slope(Quantities q) const { return q == kEnthalpy ? slopeH_ : slopeS_; }
     double ErrorBound(Quantities q) const { return q == kEnthalpy ? errorH_ : errorS_; }
 
-    double Volume() const { return pi_ * gPi_ * kR * T_ / p_ / 1000; }
-    double Enthalpy() const { return 1000 * (tau_ * gTau_ * kR * T_); }
-    double Entropy() const { return 1000 * (kR * (tau_ * gTau_ - g_)); }
+    double Volume() const { return pi_ * gPi_ * kRkJ * T_ / p_ / 1000; }
+    double Enthalpy() const { return 1000 * (tau_ * gTau_ * kRkJ * T_); }
+    double Entropy() const { return 1000 * (kRkJ * (tau_ * gTau_ - g_)); }
 
 private:
     const Region1Exponents& e_;

@@ -6,6 +6,7 @@
 
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OTemperatureRefinement.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
 #include "QuelmarH2OMemo.h"
@@ -218,7 +219,6 @@ using namespace QuelmarH2OIF97;
 namespace {
 // Reducing constants of Eqs. 15 to 17.
 const double kTStar = 540.0;    // K
-const double kR = 0.461526;     // kJ/(kg K)
 
 // Subregion choice of the backward equations.
 const double kP2a = 4.0;                 // MPa: p <= 4 is subregion 2a
@@ -387,26 +387,26 @@ public:
         // roundings with tau's; s = 1000 R (tau gamma_tau - gamma), and
         // |gamma| <= tau |gamma_tau| + |s| / (1000 R).
         const double G = goTau_ + grTau_;
-        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
+        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kRkJ);
         const double eGTau = grTauErr + goTauErr + u * std::fabs(G);
         const double eG = grErr + goErr + u * (tauMax * std::fabs(G) + sR);
-        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
+        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kRkJ * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
         errorS_ = bounded ? kQuelmarH2OBoundSafety *
-                                (1000 * kR * (tauMax * eGTau + 2 * u * tauMax * std::fabs(G) + eG + u * sR) +
+                                (1000 * kRkJ * (tauMax * eGTau + 2 * u * tauMax * std::fabs(G) + eG + u * sR) +
                                  2 * u * std::fabs(S))
                           : HUGE_VAL;
         // dh/dT = -1000 R T* gamma_tautau tau / T and ds/dT = (dh/dT) / T.
         const double gTauTau = goTauTauTau / tau_ + grTauTauB / b;
-        slopeH_ = -1000 * kR * kTStar * gTauTau * tau_ / T;
+        slopeH_ = -1000 * kRkJ * kTStar * gTauTau * tau_ / T;
         slopeS_ = slopeH_ / T;
     }
 
     double Slope(Quantities q) const { return q == kEnthalpy ? slopeH_ : slopeS_; }
     double ErrorBound(Quantities q) const { return q == kEnthalpy ? errorH_ : errorS_; }
 
-    double Volume() const { return pi_ * (1.0 / pi_ + grPi_) * kR * T_ / p_ / 1000; }
-    double Enthalpy() const { return 1000 * (tau_ * (goTau_ + grTau_) * kR * T_); }
-    double Entropy() const { return 1000 * (kR * (tau_ * (goTau_ + grTau_) - (go_ + gr_))); }
+    double Volume() const { return pi_ * (1.0 / pi_ + grPi_) * kRkJ * T_ / p_ / 1000; }
+    double Enthalpy() const { return 1000 * (tau_ * (goTau_ + grTau_) * kRkJ * T_); }
+    double Entropy() const { return 1000 * (kRkJ * (tau_ * (goTau_ + grTau_) - (go_ + gr_))); }
 
 private:
     const Region2Exponents& e_;

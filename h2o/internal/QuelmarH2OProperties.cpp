@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
 #include "QuelmarH2OPowers.h"
@@ -21,7 +22,6 @@ using namespace QuelmarH2OIF97;
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kR = 0.461526; // kJ/(kg K), as in the region classes
 
 // ---------------------------------------------------------------------------
 // Region 1, Eq. 7: pi = p / 16.53 MPa, tau = 1386 K / T.
@@ -73,13 +73,13 @@ QuelmarH2OProperties Region1(double T, double P)
     QuelmarH2OProperties out;
     out.T = T;
     out.p = P;
-    out.v = pi * gPi * kR * T / p / 1000;
-    out.h = 1000 * (tau * gTau * kR * T);
-    out.s = 1000 * (kR * (tau * gTau - g));
-    out.u = 1000 * (kR * T * (tau * gTau - pi * gPi));
-    out.cp = 1000 * (kR * -tt);
-    out.cv = 1000 * (kR * (-tt + x * x / gPiPi));
-    out.w = std::sqrt(1000 * kR * T * (gPi * gPi / (x * x / tt - gPiPi)));
+    out.v = pi * gPi * kRkJ * T / p / 1000;
+    out.h = 1000 * (tau * gTau * kRkJ * T);
+    out.s = 1000 * (kRkJ * (tau * gTau - g));
+    out.u = 1000 * (kRkJ * T * (tau * gTau - pi * gPi));
+    out.cp = 1000 * (kRkJ * -tt);
+    out.cv = 1000 * (kRkJ * (-tt + x * x / gPiPi));
+    out.w = std::sqrt(1000 * kRkJ * T * (gPi * gPi / (x * x / tt - gPiPi)));
     return out;
 }
 
@@ -151,13 +151,13 @@ QuelmarH2OProperties Region2(double T, double P)
     QuelmarH2OProperties out;
     out.T = T;
     out.p = P;
-    out.v = pi * (1.0 / pi + grPi) * kR * T / p / 1000;
-    out.h = 1000 * (tau * (goTau + grTau) * kR * T);
-    out.s = 1000 * (kR * (tau * (goTau + grTau) - (go + gr)));
-    out.u = 1000 * (kR * T * (tau * (goTau + grTau) - (1 + piGrPi)));
-    out.cp = 1000 * (kR * -tt);
-    out.cv = 1000 * (kR * (-tt - x * x / y));
-    out.w = std::sqrt(1000 * kR * T * ((1 + 2 * piGrPi + piGrPi * piGrPi) / (y + x * x / tt)));
+    out.v = pi * (1.0 / pi + grPi) * kRkJ * T / p / 1000;
+    out.h = 1000 * (tau * (goTau + grTau) * kRkJ * T);
+    out.s = 1000 * (kRkJ * (tau * (goTau + grTau) - (go + gr)));
+    out.u = 1000 * (kRkJ * T * (tau * (goTau + grTau) - (1 + piGrPi)));
+    out.cp = 1000 * (kRkJ * -tt);
+    out.cv = 1000 * (kRkJ * (-tt - x * x / y));
+    out.w = std::sqrt(1000 * kRkJ * T * ((1 + 2 * piGrPi + piGrPi * piGrPi) / (y + x * x / tt)));
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
@@ -52,10 +53,9 @@ using namespace QuelmarH2OIF97;
 using QuelmarH2ORegion3::State;
 
 namespace {
-// Reducing constants of Eq. 28.
-const double kRhoStar = 322.0;   // kg/m3
-const double kTStar = 647.096;   // K
-const double kR = 0.461526;      // kJ/(kg K)
+// Reducing constants of Eq. 28: the critical density and temperature.
+const double kRhoStar = if97::kRhoc; // kg/m3
+const double kTStar = if97::kTc;     // K
 
 using DeltaPowers = QuelmarH2OPowers<-2, 11>;
 using TauPowers = QuelmarH2OPowers<-2, 26>;
@@ -125,13 +125,13 @@ void QuelmarH2ORegion3Equation::At(double rho, Quantities q)
 // Table 31: p / (rho R T) = delta phi_delta; R T in kJ/kg, rho R T in kPa.
 double QuelmarH2ORegion3Equation::Pressure() const
 {
-    return 1000 * (rho_ * kR * T_ * (delta_ * phiD_));
+    return 1000 * (rho_ * kRkJ * T_ * (delta_ * phiD_));
 }
 
 // dp/drho = R T (2 delta phi_delta + delta^2 phi_deltadelta).
 double QuelmarH2ORegion3Equation::PressureSlope() const
 {
-    return 1000 * (kR * T_ * (2 * delta_ * phiD_ + delta_ * delta_ * phiDD_));
+    return 1000 * (kRkJ * T_ * (2 * delta_ * phiD_ + delta_ * delta_ * phiDD_));
 }
 
 namespace {
@@ -208,7 +208,7 @@ void QuelmarH2ORegion3Equation::TakePolynomial()
     }
     coefficient_[0] = {Table30N[0], 0};
     for (int k = 1; k <= 11; ++k) coefficient_[k] = Mul(sums[k], static_cast<double>(k));
-    scale_ = Mul(TwoProd(kR, T_), 1000.0);
+    scale_ = Mul(TwoProd(kRkJ, T_), 1000.0);
     polynomial_ = true;
 }
 
@@ -250,7 +250,7 @@ QuelmarH2ORegion3Refinement::Sample QuelmarH2ORegion3Equation::PressureSample(do
 // (dp/dT) at constant density = rho R (delta phi_delta - delta tau phi_deltatau).
 double QuelmarH2ORegion3Equation::PressureRise() const
 {
-    return 1000 * (rho_ * kR * (delta_ * phiD_ - delta_ * tau_ * phiDT_));
+    return 1000 * (rho_ * kRkJ * (delta_ * phiD_ - delta_ * tau_ * phiDT_));
 }
 
 // The derivatives of p = 1000 R T rho S(delta) with respect to rho, S =
@@ -279,7 +279,7 @@ void QuelmarH2ORegion3Equation::Shape(double rho, double& first, double& second,
 // g / (R T) = phi + delta phi_delta.
 double QuelmarH2ORegion3Equation::Gibbs() const
 {
-    return 1000 * (kR * T_ * (phi_ + delta_ * phiD_));
+    return 1000 * (kRkJ * T_ * (phi_ + delta_ * phiD_));
 }
 
 // Table 31: u, h, s, cv, cp and w from phi and its derivatives.
@@ -294,12 +294,12 @@ State QuelmarH2ORegion3Equation::Properties() const
     st.rho = rho_;
     st.p = Pressure();
     st.v = 1 / rho_;
-    st.u = 1000 * (kR * T_ * (tau_ * phiT_));
-    st.h = 1000 * (kR * T_ * (tau_ * phiT_ + dPhiD));
-    st.s = 1000 * (kR * (tau_ * phiT_ - phi_));
-    st.cv = 1000 * (kR * -tau2PhiTT);
-    st.cp = 1000 * (kR * (-tau2PhiTT + x * x / y));
-    st.w = QuelmarH2OMath::PowQuarter(1000 * (kR * T_ * (y - x * x / tau2PhiTT)), 2);
+    st.u = 1000 * (kRkJ * T_ * (tau_ * phiT_));
+    st.h = 1000 * (kRkJ * T_ * (tau_ * phiT_ + dPhiD));
+    st.s = 1000 * (kRkJ * (tau_ * phiT_ - phi_));
+    st.cv = 1000 * (kRkJ * -tau2PhiTT);
+    st.cp = 1000 * (kRkJ * (-tau2PhiTT + x * x / y));
+    st.w = QuelmarH2OMath::PowQuarter(1000 * (kRkJ * T_ * (y - x * x / tau2PhiTT)), 2);
     return st;
 }
 
@@ -336,8 +336,6 @@ double Gibbs(double rho, double T)
     return equation.Gibbs();
 }
 namespace {
-const double kT13 = 623.15;     // K
-const double kPHigh = 100.0;    // MPa
 
 double SaturationTemperature(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); }
 double SaturationPressure(double T) { return QuelmarH2OFluidRegion4().P_TX(T, 0); }
@@ -379,7 +377,7 @@ struct Isotherm {
 
 Isotherm Shape(QuelmarH2ORegion3Equation& equation)
 {
-    Isotherm shape{false, false, kCriticalDensity, NAN, NAN, NAN, NAN};
+    Isotherm shape{false, false, if97::kRhoc, NAN, NAN, NAN, NAN};
     // Newton's method on f from x until its steps stop halving.
     auto newton = [](double x, auto&& f) -> double {
         double last = HUGE_VAL;
@@ -395,7 +393,7 @@ Isotherm Shape(QuelmarH2ORegion3Equation& equation)
         return NAN;
     };
     double first, second, third;
-    const double rhoI = newton(kCriticalDensity, [&](double rho, double& value, double& slope) {
+    const double rhoI = newton(if97::kRhoc, [&](double rho, double& value, double& slope) {
         equation.Shape(rho, first, value, slope);
     });
     if (!(rhoI > 0)) return shape;
@@ -522,13 +520,13 @@ Result StateAt(QuelmarH2ORegion3Equation& equation, const Root& root)
 
 bool OnSaturationLine(double T, double p)
 {
-    if (T >= 273.15 && T <= kCriticalTemperature && p == SaturationPressure(T)) return true;
-    return p >= SaturationPressure(273.15) && p <= kCriticalPressure && T == SaturationTemperature(p);
+    if (T >= if97::kTMin && T <= if97::kTc && p == SaturationPressure(T)) return true;
+    return p >= SaturationPressure(if97::kTMin) && p <= if97::kPc && T == SaturationTemperature(p);
 }
 
 bool LiquidSideTP(double T, double p)
 {
-    if (p <= kCriticalPressure) return T <= SaturationTemperature(p);
+    if (p <= if97::kPc) return T <= SaturationTemperature(p);
     return T <= QuelmarH2ORegion3Backward::BoundaryT(QuelmarH2ORegion3Backward::kEF, p);
 }
 
@@ -600,8 +598,9 @@ public:
 
 private:
     static const int kKept = 3;
-    QuelmarH2ORegion3Equation equation_[kKept] = {QuelmarH2ORegion3Equation(kT13), QuelmarH2ORegion3Equation(kT13),
-                                                  QuelmarH2ORegion3Equation(kT13)};
+    QuelmarH2ORegion3Equation equation_[kKept] = {QuelmarH2ORegion3Equation(if97::kT13),
+                                                  QuelmarH2ORegion3Equation(if97::kT13),
+                                                  QuelmarH2ORegion3Equation(if97::kT13)};
     double T_[kKept] = {};
     bool used_[kKept] = {};
     int next_ = 0;
@@ -774,9 +773,9 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
     // doubles next to it): the (T, p) state at the nearest one of region 3
     // within 64 doubles. Farther: the seam.
     const double TB23 = QuelmarH2OIF97::B23_T(p / 1000000);
-    auto inside = [&](double T) { return T > kT13 && T < TB23 && !OnSaturationLine(T, p); };
+    auto inside = [&](double T) { return T > if97::kT13 && T < TB23 && !OnSaturationLine(T, p); };
     if (!inside(at.T)) {
-        const double away = at.T <= kT13 ? HUGE_VAL
+        const double away = at.T <= if97::kT13 ? HUGE_VAL
                             : at.T >= TB23 ? 0
                             : side < 0 || (side == 0 && at.T < SaturationTemperature(p)) ? 0 : HUGE_VAL;
         double T = at.T;
@@ -804,7 +803,7 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
 template <bool Enthalpy>
 int SideByProperty(double p, double y)
 {
-    if (!(p < kCriticalPressure)) return 0;
+    if (!(p < if97::kPc)) return 0;
     const Boundary b = SaturationBoundaryP(p);
     return y < (Enthalpy ? b.liquid.h : b.liquid.s) ? -1 : 1;
 }
@@ -865,8 +864,8 @@ namespace {
 Place PressurePlace(double P)
 {
     const double p = P / 1000000;
-    if (p > kPHigh) return Place::kPressureAbove100MPa;
-    if (p <= QuelmarH2OFluidRegion4().P_TX(kT13, 0) / 1000000) return Place::kPressureBelow623K;
+    if (p > kPMaxMPa) return Place::kPressureAbove100MPa;
+    if (p <= QuelmarH2OFluidRegion4().P_TX(if97::kT13, 0) / 1000000) return Place::kPressureBelow623K;
     return Place::kInside;
 }
 
@@ -879,11 +878,11 @@ Place PlaceByProperty(double P, double y)
     if (!Finite(P, y)) return Place::kNotFinite;
     const Place pressure = PressurePlace(P);
     if (pressure != Place::kInside) return pressure;
-    const QuelmarH2OFluidRegion1 region1(kT13, P);
+    const QuelmarH2OFluidRegion1 region1(if97::kT13, P);
     if (y <= (Enthalpy ? region1.H : region1.S)) return Place::kRegion1;
     const QuelmarH2OFluidRegion2 region2(QuelmarH2OIF97::B23_T(P / 1000000), P);
     if (y >= (Enthalpy ? region2.H : region2.S)) return Place::kRegion2;
-    if (P < kCriticalPressure) {
+    if (P < if97::kPc) {
         const Boundary b = SaturationBoundaryP(P);
         const double yL = Enthalpy ? b.liquid.h : b.liquid.s, yV = Enthalpy ? b.vapour.h : b.vapour.s;
         if (b.status == Status::kOk && yL <= y && y <= yV) return Place::kTwoPhase;
@@ -899,7 +898,7 @@ Place WhereTP(double T, double P)
     if (!Finite(T, P)) return Place::kNotFinite;
     const Place pressure = PressurePlace(P);
     if (pressure != Place::kInside) return pressure;
-    if (T <= kT13) return Place::kRegion1;
+    if (T <= if97::kT13) return Place::kRegion1;
     if (T >= QuelmarH2OIF97::B23_T(P / 1000000)) return Place::kRegion2;
     return Place::kInside;
 }

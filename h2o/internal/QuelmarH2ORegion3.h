@@ -14,6 +14,8 @@
 // h in J/kg, s, cp and cv in J/(kg K), w in m/s. Every power, root and
 // logarithm is the correctly rounded one (QuelmarH2OMath); results are the
 // same doubles on every machine.
+#include "IF97.h"
+
 namespace QuelmarH2ORegion3 {
 
 // A state of region 3: every field from one evaluation of Eq. 28 at
@@ -54,11 +56,6 @@ enum class Place {
     kRegion2,            // T >= T_B23(p), or h, s at least region 2's at T_B23(p)
     kTwoPhase,           // (p, h), (p, s) between the saturated states at Tsat(p)
 };
-
-// The critical point of IF97 (Tc, rhoc, pc).
-constexpr double kCriticalTemperature = 647.096; // K
-constexpr double kCriticalDensity = 322;         // kg/m3
-constexpr double kCriticalPressure = 22.064e6;   // Pa
 
 // Eq. 28 and Table 31 at (rho, T), unchecked.
 State AtDensity(double rho, double T);
@@ -137,7 +134,7 @@ struct Saturation {
     State liquid, vapour;
     bool Ok() const { return status == Status::kOk; }
 };
-constexpr double kNearCriticalTemperature = kCriticalTemperature - 1e-4; // K
+constexpr double kNearCriticalTemperature = if97::kTc - 1e-4; // K
 Saturation SaturationT(double T);
 
 // The states on the region-3 side of region 4 (Eq. 31) at a pressure p of

@@ -3,6 +3,7 @@
 // region 3, their subregion boundaries and the choice of subregion.
 #include "QuelmarH2ORegion3Backward.h"
 
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
@@ -936,7 +937,6 @@ const VolumeEquation kVolume[26] = {
 const double kP3cd = 19.00881189173929; // T3cd(p) meets Tsat(p)
 const double kP3wx = 21.90096265;       // T3wx(p) meets Tsat(p)
 const double kP3uv = 21.93161551;       // T3uv(p) meets Tsat(p)
-const double kPCritical = 22.064;
 
 double SaturationPressure(double T)
 {
@@ -959,7 +959,7 @@ double T3(Boundary b, double p)
 Subregion Auxiliary(double T, double p, bool liquid)
 {
     if (p > 22.11) return T <= T3(kUV, p) ? k3u : T <= T3(kEF, p) ? k3v : T <= T3(kWX, p) ? k3w : k3x;
-    if (p > kPCritical) return T <= T3(kUV, p) ? k3u : T <= T3(kEF, p) ? k3y : T <= T3(kWX, p) ? k3z : k3x;
+    if (p > kPcMPa) return T <= T3(kUV, p) ? k3u : T <= T3(kEF, p) ? k3y : T <= T3(kWX, p) ? k3z : k3x;
     if (liquid) return p <= kP3uv || T <= T3(kUV, p) ? k3u : k3y;
     return p <= kP3wx || T > T3(kWX, p) ? k3x : k3z;
 }
@@ -968,7 +968,7 @@ Subregion Auxiliary(double T, double p, bool liquid)
 double BoundaryT(Boundary b, double p)
 {
     const double pi = p / 1000000;
-    if (b == kEF) return 3.727888004 * (pi - 22.064) + 647.096; // Eq. 3
+    if (b == kEF) return 3.727888004 * (pi - kPcMPa) + if97::kTc; // Eq. 3
     const BoundaryEquation& q = kBoundaries[b];
     const double x = q.logarithmic ? QuelmarH2OMath::Log(pi) : pi;
     double theta = 0;

@@ -12,8 +12,6 @@
 namespace QuelmarH2ORegion3 {
 
 namespace {
-const double kT13 = 623.15; // K
-
 using QuelmarH2ORegion3Backward::Subregion;
 using QuelmarH2ORegion3Refinement::Root;
 using QuelmarH2ORegion3Refinement::Sample;
@@ -66,9 +64,9 @@ Sample GibbsDifference(QuelmarH2ORegion3Equation& equation, const Phases& phases
 Saturation SaturationT(double T)
 {
     if (!std::isfinite(T)) return {Status::kNotFinite, NAN, {}, {}};
-    if (T < kT13 || T > kCriticalTemperature) return {Status::kOutside, NAN, {}, {}};
-    if (T == kCriticalTemperature) {
-        const State critical = AtDensity(kCriticalDensity, kCriticalTemperature);
+    if (T < if97::kT13 || T > if97::kTc) return {Status::kOutside, NAN, {}, {}};
+    if (T == if97::kTc) {
+        const State critical = AtDensity(if97::kRhoc, if97::kTc);
         return {Status::kOk, critical.p, critical, critical};
     }
     if (T > kNearCriticalTemperature) return {Status::kNearCritical, NAN, {}, {}};

@@ -37,11 +37,11 @@ using namespace QuelmarH2OIF97;
 
 namespace {
 
-// Reducing constants of Eqs. 32 to 34 (p* = 1 MPa) and the gas constant in
-// SI units.
-const double kTStar = 1000.0;    // K
-const double kR = 461.526;       // J/(kg K)
-const double kRTStar = 461526.0; // R T*, J/kg (exact)
+// Reducing constants of Eqs. 32 to 34 (p* = 1 MPa), and the gas constant
+// in SI units.
+const double kTStar = 1000.0;               // K
+const double kR = if97::kR;                 // J/(kg K)
+const double kRTStar = if97::kR * kTStar;   // R T*, J/kg (exact: 461526)
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using PiPowers = QuelmarH2OPowers<-1, 3>;  // pi^I, ^(I - 1), ^(I - 2) of Table 38
@@ -254,14 +254,14 @@ private:
     bool entropy_;
 };
 
-// A temperature next to the root of F(T) = Y, for F(kTMin) = yMin <= Y <=
-// yMax = F(kTMax) and F rising: Newton steps from the linear interpolation,
+// A temperature next to the root of F(T) = Y, for F(1073.15 K) = yMin <= Y
+// <= yMax = F(2273.15 K) and F rising: Newton steps from the linear interpolation,
 // each kept inside the bracket that the values seen so far leave (a
 // bisection where a step would leave it), until a step is below 1e-6 K.
 // It is where the refinement's bracket [T - 5, T + 5] is centred.
 double Start(Property& property, double Y, double yMin, double yMax)
 {
-    double a = QuelmarH2ORegion5::kTMin, b = QuelmarH2ORegion5::kTMax;
+    double a = if97::kT25, b = if97::kTMax;
     double T = yMax > yMin ? a + (Y - yMin) / (yMax - yMin) * (b - a) : 0.5 * (a + b);
     for (int k = 0; k < 100; ++k) {
         const double d = Y - property.Value(T);
@@ -281,10 +281,10 @@ double Start(Property& property, double Y, double yMin, double yMax)
 QuelmarH2ORegion5::Result Backward(double P, double Y, bool entropy)
 {
     QuelmarH2ORegion5::Result result{false, Unknown(kNaN, P)};
-    if (!(P > 0 && P <= QuelmarH2ORegion5::kPMax) || !std::isfinite(Y)) return result;
+    if (!(P > 0 && P <= if97::kP5Max) || !std::isfinite(Y)) return result;
     Property property(P, entropy);
-    const double yMin = property.Value(QuelmarH2ORegion5::kTMin);
-    const double yMax = property.Value(QuelmarH2ORegion5::kTMax);
+    const double yMin = property.Value(if97::kT25);
+    const double yMax = property.Value(if97::kTMax);
     if (!(Y >= yMin && Y <= yMax)) return result;
     const double Tb = Start(property, Y, yMin, yMax);
     Search search{Unknown(kNaN, P)};
@@ -309,7 +309,7 @@ QuelmarH2OProperties QuelmarH2ORegion5::Evaluate(double T, double P)
 
 QuelmarH2ORegion5::Result QuelmarH2ORegion5::TP(double T, double P)
 {
-    if (T >= kTMin && T <= kTMax && P > 0 && P <= kPMax) return {true, Evaluate(T, P)};
+    if (T >= if97::kT25 && T <= if97::kTMax && P > 0 && P <= if97::kP5Max) return {true, Evaluate(T, P)};
     return {false, Unknown(T, P)};
 }
 

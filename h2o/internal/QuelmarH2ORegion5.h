@@ -7,6 +7,7 @@
 // property from (T, p); from (p, h) and (p, s), for which IF97 has no
 // backward equation, the temperature is found on the basic equation by the
 // temperature refinement of regions 1 and 2 (QuelmarH2OTemperatureRefinement.h).
+#include "IF97.h"
 #include "QuelmarH2OProperties.h"
 
 namespace QuelmarH2OIF97 {
@@ -18,11 +19,6 @@ extern const double Table38N[6], Table38I[6], Table38J[6]; // Eq. 34, residual p
 } // namespace QuelmarH2OIF97
 
 namespace QuelmarH2ORegion5 {
-
-// The range of region 5.
-constexpr double kTMin = 1073.15; // K
-constexpr double kTMax = 2273.15; // K
-constexpr double kPMax = 50e6;    // Pa
 
 // A state and whether it was found: when ok is false every field of the
 // state but p (and T for TP) is NaN.

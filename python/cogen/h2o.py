@@ -17,6 +17,11 @@ interpreter lock released). A single state that IF97 does not give raises
 :class:`ModelError` with the reason; in arrays such elements are NaN and
 their ``status`` says why.
 
+The constants of IF97 are those of the C++ library (IF97.h): the gas
+constant :data:`R` (J/(kg K)), the critical point :data:`TC`, :data:`PC`,
+:data:`RHOC` and the bounds of the range :data:`T_MIN`, :data:`T13`,
+:data:`T25`, :data:`T_MAX` (K), :data:`P_MAX`, :data:`P5_MAX` (Pa).
+
 The earlier functions stay as aliases, with the names of the C++ classes
 and their results unchanged. They cover regions 1, 2 and 4 up to 623.15 K,
 and the element-wise ones report no status: :func:`P_TX` and :func:`T_PX`
@@ -51,6 +56,8 @@ StatePoint(T=300.0, P=3000000.0, X=-1.0, V=0.0010021516796866943, H=115331.27302
 372.7559186113376
 >>> h2o.state_tp(T=650, p=30e6).h
 1808477.8049931722
+>>> h2o.TC, h2o.PC
+(647.096, 22064000.0)
 """
 from __future__ import annotations as _annotations
 
@@ -88,7 +95,40 @@ __all__ = [
     "R_TP",
     "R_HP",
     "R_SP",
+    "R",
+    "TC",
+    "PC",
+    "RHOC",
+    "T_MIN",
+    "T13",
+    "T25",
+    "T_MAX",
+    "P_MAX",
+    "P5_MAX",
 ]
+
+# The constants of IAPWS-IF97, SI units, as the C++ library defines them
+# (IF97.h).
+R: float = _core._IF97_R
+"""Specific gas constant of ordinary water, J/(kg K) (IAPWS-IF97 Eq. 1)."""
+TC: float = _core._IF97_TC
+"""Critical temperature, K."""
+PC: float = _core._IF97_PC
+"""Critical pressure, Pa."""
+RHOC: float = _core._IF97_RHOC
+"""Critical density, kg/m3."""
+T_MIN: float = _core._IF97_T_MIN
+"""Lowest temperature of the range, K (regions 1, 2 and 4)."""
+T13: float = _core._IF97_T13
+"""Temperature up to which region 1 reaches, above it region 3, K."""
+T25: float = _core._IF97_T25
+"""Temperature up to which regions 1 to 4 reach, above it region 5, K."""
+T_MAX: float = _core._IF97_T_MAX
+"""Highest temperature of the range, K (region 5)."""
+P_MAX: float = _core._IF97_P_MAX
+"""Highest pressure of the range up to :data:`T25`, Pa."""
+P5_MAX: float = _core._IF97_P5_MAX
+"""Highest pressure of region 5, Pa."""
 
 # Input pairs in the library's order (QuelmarH2OPt::InputPair).
 _PAIRS = {("T", "P"): 0, ("H", "P"): 1, ("S", "P"): 2, ("T", "X"): 3, ("P", "X"): 4}
@@ -184,7 +224,7 @@ def _failure(names: tuple, first: float, second: float) -> str:
     if not (_math.isfinite(first) and _math.isfinite(second)):
         return f"{where}: the values must be finite"
     if names == ("T", "X"):
-        return f"{where}: wet steam needs 273.15 K <= T <= 623.15 K and 0 <= X <= 1"
+        return f"{where}: wet steam needs {T_MIN:g} K <= T <= {T13:g} K and 0 <= X <= 1"
     if names == ("P", "X"):
         return f"{where}: wet steam needs 611.213 Pa <= P <= 16529200 Pa and 0 <= X <= 1"
     region = {"T": R_TP, "H": R_HP, "S": R_SP}[names[0]](first, second)
@@ -194,7 +234,7 @@ def _failure(names: tuple, first: float, second: float) -> str:
         return f"{where}: wet steam above 16529200 Pa (350 C on the saturation line) is not covered"
     return (
         f"{where}: outside the range of the steam tables "
-        "(273.15 K to 1073.15 K, the saturation pressure at 273.15 K to 100 MPa)"
+        f"({T_MIN:g} K to {T25:g} K, the saturation pressure at {T_MIN:g} K to {P_MAX / 1e6:g} MPa)"
     )
 
 

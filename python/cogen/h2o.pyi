@@ -8,6 +8,18 @@ import numpy.typing as npt
 from ._core import ModelError as ModelError
 from ._core import StatePoint as StatePoint
 
+# The constants of IAPWS-IF97 (SI units).
+R: float
+TC: float
+PC: float
+RHOC: float
+T_MIN: float
+T13: float
+T25: float
+T_MAX: float
+P_MAX: float
+P5_MAX: float
+
 def state(
     *,
     T: Optional[float] = ...,
