@@ -63,7 +63,7 @@ private:
 };
 
 // Set the region's V, H, S from an equation that holds a full evaluation
-// (every quantity) at T and P, and keep them among the recent ones.
+// (the fields, kFields) at T and P, and keep them among the recent ones.
 template <class Region, class Memo, class Equation>
 void QuelmarH2OTakeFullEvaluation(Region& region, Memo& recent, const Equation& equation, double T, double P)
 {
@@ -84,7 +84,7 @@ void QuelmarH2OComputeWith(Region& region, Memo& recent, double T, double P)
         return;
     }
     Equation equation(P);
-    equation.At(T, Equation::kAll);
+    equation.At(T, Equation::kFields);
     QuelmarH2OTakeFullEvaluation(region, recent, equation, T, P);
 }
 

@@ -88,6 +88,19 @@ constexpr double kQuelmarH2OUnitRoundoff = DBL_EPSILON / 2;
 constexpr double kQuelmarH2OPowerError = kQuelmarH2OUnitRoundoff;
 constexpr double kQuelmarH2OBoundSafety = 1.01;
 
+// The error bounds come from the terms of a region's sums as the sums add
+// them: the evaluation shows each term (its row and its value) to a visitor,
+// the bounds' accumulation, in the one loop that forms the sums. An
+// evaluation without bounds shows them to nobody.
+struct QuelmarH2ONoTerms {
+    void Gamma(int, double) {}       // region 1: gamma
+    void GammaTau(int, double) {}    // and gamma_tau
+    void Ideal(int, double) {}       // regions 2 and 5: gamma_o
+    void IdealTau(int, double) {}    // gamma_o_tau
+    void Residual(int, double) {}    // gamma_r
+    void ResidualTau(int, double) {} // gamma_r_tau
+};
+
 // One evaluation of the compared property with what the shortcut needs.
 struct QuelmarH2OProbe {
     double value; // the property, bit for bit as the plain evaluation gives it
@@ -273,7 +286,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 // QuelmarH2OComputeWith with its memo of recent ones.
 //
 // An entropy target needs the powers of a full evaluation anyway (gamma and
-// gamma_tau): its midpoints are evaluated for every quantity (kAll sums
+// gamma_tau): its midpoints are evaluated for the fields (kFields sums
 // gamma and gamma_tau exactly as kEntropy does, plus gamma_pi), so that the
 // result, when it is the last temperature evaluated, takes V, H and S from
 // that evaluation instead of a second one. They are the doubles a full
@@ -294,7 +307,7 @@ double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, dou
         {
             full = quantities == Equation::kEntropy;
             lastT = T;
-            equation.At(T, full ? Equation::kAll : quantities);
+            equation.At(T, full ? Equation::kFields : quantities);
             return (equation.*value)();
         }
         QuelmarH2OProbe Probe(double T, double lo, double hi)
