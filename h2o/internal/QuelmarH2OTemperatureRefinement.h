@@ -108,12 +108,17 @@ struct QuelmarH2OProbe {
     double error; // bound on the rounding error of value (infinite when none holds)
 };
 
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
 // How often the refinement ran, how often it took the shortcut, how many
 // evaluations of the equation it made (of which `extra` the plain bisection
 // would not have made: Newton steps, check points, skipped ends the stuck
 // rule needed) and how many midpoints it skipped. The plain bisection makes
-// evaluations - extra + skipped. Per thread; read by tests and benchmarks,
-// which may also set plainOnly to run the plain bisection alone.
+// evaluations - extra + skipped. Per thread; read by the tests and the
+// benchmarks that compare the shortcut with the plain bisection, which may
+// also set plainOnly to run the plain bisection alone. Only in a build of
+// the library with QUELMAR_H2O_REFINEMENT_COUNTERS defined (the target
+// quelmarh2o_counted, which those tests link); the library as its users
+// build it has neither the counters nor the switch.
 struct QuelmarH2ORefinementCounters {
     long refinements;
     long shortcuts;
@@ -123,8 +128,37 @@ struct QuelmarH2ORefinementCounters {
     bool plainOnly;
 };
 QuelmarH2ORefinementCounters& QuelmarH2ORefinementCount();
+#endif
 
 namespace QuelmarH2ORefinementDetail {
+
+// What the refinement tells its counters: the counters of this thread with
+// QUELMAR_H2O_REFINEMENT_COUNTERS, nothing (and the shortcut always
+// allowed) without.
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
+class Tally {
+public:
+    Tally() : counters_(QuelmarH2ORefinementCount()) {}
+    void Refinement() { ++counters_.refinements; }
+    void Shortcut() { ++counters_.shortcuts; }
+    void Evaluation() { ++counters_.evaluations; }
+    void Extra() { ++counters_.extra; }
+    void Skipped() { ++counters_.skipped; }
+    bool PlainOnly() const { return counters_.plainOnly; }
+
+private:
+    QuelmarH2ORefinementCounters& counters_;
+};
+#else
+struct Tally {
+    void Refinement() {}
+    void Shortcut() {}
+    void Evaluation() {}
+    void Extra() {}
+    void Skipped() {}
+    bool PlainOnly() const { return false; }
+};
+#endif
 
 // The tolerance test |d| < 1e-9. (The square root of the rounded square of
 // d, as the straightforward bisection states it, is |d| for every double:
@@ -155,18 +189,18 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     using QuelmarH2ORefinementDetail::Within;
     const double tolerance = 1e-9;
     const long maxIterations = 1000000000L;
-    QuelmarH2ORefinementCounters& counters = QuelmarH2ORefinementCount();
-    ++counters.refinements;
+    QuelmarH2ORefinementDetail::Tally tally;
+    tally.Refinement();
     auto found = [&](double T) {
         property.Found(region, T, P);
         return T;
     };
     auto difference = [&](double T) {
-        ++counters.evaluations;
+        tally.Evaluation();
         return Y - property.Value(T);
     };
     auto extraDifference = [&](double T) {
-        ++counters.extra;
+        tally.Extra();
         return difference(T);
     };
 
@@ -176,15 +210,15 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 
     // The first iteration: lower end, midpoint, upper end. The ends are
     // probed (value, slope and error bound) when the shortcut may follow.
-    ++counters.evaluations;
+    tally.Evaluation();
     const QuelmarH2OProbe pLo = property.Probe(lo, lo, hi);
     Difference dLo{Y - pLo.value, true};
     if (Within(dLo.value)) return found(lo);
-    ++counters.evaluations;
+    tally.Evaluation();
     const QuelmarH2OProbe pMid = property.Probe(mid, lo, hi);
     Difference dMid{Y - pMid.value, true};
     if (Within(dMid.value)) return found(mid);
-    ++counters.evaluations;
+    tally.Evaluation();
     const QuelmarH2OProbe pHi = property.Probe(hi, lo, hi);
     Difference dHi{Y - pHi.value, true};
     if (Within(dHi.value)) return found(hi);
@@ -195,7 +229,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     double skipBelow = -HUGE_VAL, skipAbove = HUGE_VAL;
     const double epsilon = pLo.error + pHi.error;
     const double margin = 2 * epsilon + tolerance * (1 + 1e-6);
-    if (!counters.plainOnly && dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
+    if (!tally.PlainOnly() && dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
         pLo.value < pMid.value && pMid.value < pHi.value) {
         // The root estimate: from the midpoint a second-order step on the
         // curvature that the three values show, then Newton steps. A Newton
@@ -212,8 +246,8 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
             c = 2 * std::fabs(curvature) / slope + 1e-3;
         }
         for (int k = 0; k < 4 && T > lo && T < hi && slope > 0; ++k) {
-            ++counters.evaluations;
-            ++counters.extra;
+            tally.Evaluation();
+            tally.Extra();
             const QuelmarH2OProbe p = property.Probe(T, lo, hi);
             d = Y - p.value;
             slope = p.slope;
@@ -233,7 +267,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
                 if (dBelow > margin && dAbove < -margin && dBelow < dLo.value && dAbove > dHi.value) {
                     skipBelow = below * (1 - 8 * kQuelmarH2OUnitRoundoff);
                     skipAbove = above * (1 + 8 * kQuelmarH2OUnitRoundoff);
-                    ++counters.shortcuts;
+                    tally.Shortcut();
                 }
             }
         }
@@ -264,10 +298,10 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 
         mid = 0.5 * (hi + lo);
         if (mid <= skipBelow) {
-            ++counters.skipped;
+            tally.Skipped();
             dMid = {1.0, false};
         } else if (mid >= skipAbove) {
-            ++counters.skipped;
+            tally.Skipped();
             dMid = {-1.0, false};
         } else {
             dMid = {difference(mid), true};
