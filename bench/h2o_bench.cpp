@@ -303,12 +303,12 @@ void Region3AtDensity(benchmark::State& state)
 void Region3StateTP(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::StateTP(Around(650, k++), 25e6).state.rho);
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::FromTP(Around(650, k++), 25e6).state.rho);
 }
 void Region3StatePH(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::StatePH(25e6, Around(2.1e6, k++)).state.T);
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::FromPH(25e6, Around(2.1e6, k++)).state.T);
 }
 void Region3SaturationT(benchmark::State& state)
 {
@@ -350,19 +350,19 @@ void Region5State(benchmark::State& state)
 {
     int k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QuelmarH2ORegion5::TP(Around(1500, k), Around(30e6, k)));
+        benchmark::DoNotOptimize(QuelmarH2ORegion5::FromTP(Around(1500, k), Around(30e6, k)));
         ++k;
     }
 }
 void Region5FromEnthalpy(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::PH(30e6, Around(5.16723514e6, k++)));
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::FromPH(30e6, Around(5.16723514e6, k++)));
 }
 void Region5FromEntropy(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::PS(30e6, Around(7729.70133, k++)));
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::FromPS(30e6, Around(7729.70133, k++)));
 }
 BENCHMARK(Region5State);
 BENCHMARK(Region5FromEnthalpy);

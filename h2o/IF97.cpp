@@ -62,7 +62,7 @@ bool AllFinite(const State& st)
 
 Result Checked(const Result& r)
 {
-    if (r.status == Status::kOk && !AllFinite(r.state)) return {Status::kOutOfRange, kNoState};
+    if (r && !AllFinite(r.state)) return {Status::kOutOfRange, kNoState};
     return r;
 }
 
@@ -74,6 +74,7 @@ Result Checked(const Result& r)
 struct Selection {
     Status status;
     Region region;
+    bool Ok() const { return status == Status::kOk; }
 };
 
 Selection SelectTP(double T, double p)
@@ -94,7 +95,7 @@ Selection SelectTP(double T, double p)
 bool InRegion(double T, double p, Region region)
 {
     const Selection s = SelectTP(T, p);
-    return s.status == Status::kOk && s.region == region;
+    return s.Ok() && s.region == region;
 }
 
 // The temperatures of region 1, 2 or 5 at p, from FromTP's selection: the
@@ -177,6 +178,7 @@ State Wet(const State& L, const State& V, double T, double p, double x)
 struct Phases {
     Status status;
     State liquid, vapour;
+    bool Ok() const { return status == Status::kOk; }
 };
 
 Phases SaturatedPhases(double T, double p, bool region3)
@@ -185,14 +187,14 @@ Phases SaturatedPhases(double T, double p, bool region3)
         return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(1, T, p), Region::k1),
                 FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
     const QuelmarH2ORegion3::Boundary b = QuelmarH2ORegion3::SaturationBoundaryTP(T, p);
-    if (b.status != QuelmarH2ORegion3::Status::kOk) return {FromRegion3Status(b.status), kNoState, kNoState};
+    if (!b.Ok()) return {FromRegion3Status(b.status), kNoState, kNoState};
     return {Status::kOk, FromRegion3(b.liquid, p), FromRegion3(b.vapour, p)};
 }
 
 Result Saturated(double T, double p, double x, bool region3)
 {
     const Phases phases = SaturatedPhases(T, p, region3);
-    if (phases.status != Status::kOk) return Refuse(phases.status);
+    if (!phases.Ok()) return Refuse(phases.status);
     return {Status::kOk, Wet(phases.liquid, phases.vapour, T, p, x)};
 }
 
@@ -204,8 +206,8 @@ struct Enthalpy {
     static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_HP(y, p); }
     static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_HP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_HP(y, p); }
-    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePH(p, y); }
-    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PH(p, y); }
+    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::FromPH(p, y); }
+    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::FromPH(p, y); }
 };
 struct Entropy {
     template <class S> static double Of(const S& state) { return state.s; }
@@ -213,8 +215,8 @@ struct Entropy {
     static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_SP(y, p); }
     static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_SP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_SP(y, p); }
-    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePS(p, y); }
-    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PS(p, y); }
+    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::FromPS(p, y); }
+    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::FromPS(p, y); }
 };
 
 // The temperature at which the forward equation of region 1, 2 or 5 gives
@@ -243,7 +245,7 @@ Result Refined(Region region, double p, double y, double T0, double lo, double h
     const QuelmarH2ORegion3Refinement::Root root =
         QuelmarH2ORegion3Refinement::Solve(miss, T0, 1e-9 * T0, 0.25 * (hi - lo), lo, hi);
     double T = root.x;
-    if (!root.Found()) {
+    if (!root.Ok()) {
         if (root.outcome != QuelmarH2ORegion3Refinement::Outcome::kNotBracketed) return Refuse(Status::kNotConverged);
         // Beyond the region's values: within 64 steps of a double of its
         // last state, that state (the nearest double the region has);
@@ -308,7 +310,7 @@ Result WetByProperty(double p, double y, bool region3)
 {
     const double T = Tsat(p);
     const Phases phases = SaturatedPhases(T, p, region3);
-    if (phases.status != Status::kOk) return Refuse(phases.status);
+    if (!phases.Ok()) return Refuse(phases.status);
     const double yL = Property::Of(phases.liquid), yV = Property::Of(phases.vapour);
     const double x = yV > yL ? (y - yL) / (yV - yL) : 0;
     return {Status::kOk, Wet(phases.liquid, phases.vapour, T, p, x)};
@@ -326,7 +328,7 @@ Result HighTemperature(double p, double y)
     Temperatures(Region::k5, p, lo, hi);
     if (y < Property::Of(QuelmarH2ORegion5::Evaluate(lo, p))) return Refuse(Status::kWrongSide);
     const QuelmarH2ORegion5::Result r = Property::Region5(p, y);
-    if (!r.ok) return Refuse(Status::kOutOfRange);
+    if (!r.Ok()) return Refuse(Status::kOutOfRange);
     return Refined<Property>(Region::k5, p, y, r.state.T, lo, hi);
 }
 
@@ -365,10 +367,10 @@ Result ByProperty(double p, double y)
 Result FromTP(double T, double p)
 {
     const Selection s = SelectTP(T, p);
-    if (s.status != Status::kOk) return Refuse(s.status);
+    if (!s.Ok()) return Refuse(s.status);
     switch (s.region) {
     case Region::k5: return Checked({Status::kOk, FromProperties(QuelmarH2ORegion5::Evaluate(T, p), Region::k5)});
-    case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::StateTPUnchecked(T, p), p));
+    case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::FromTPUnchecked(T, p), p));
     default: {
         const int region = s.region == Region::k1 ? 1 : 2;
         return Checked({Status::kOk, FromProperties(QuelmarH2OPropertiesTP(region, T, p), s.region)});

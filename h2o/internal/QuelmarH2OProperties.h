@@ -26,12 +26,12 @@ struct QuelmarH2OProperties {
 //
 // In regions 1 and 2, v, h and s are the very doubles that
 // QuelmarH2OFluidRegion1 and QuelmarH2OFluidRegion2 give for V, H and S.
-QuelmarH2OProperties QuelmarH2OPropertiesTP(int region, double T, double P);
+[[nodiscard]] QuelmarH2OProperties QuelmarH2OPropertiesTP(int region, double T, double P);
 
 // Region 1 and region 2 by that one evaluation of each region's equation
 // that their classes take V, H and S from (QuelmarH2OFluidRegion1.cpp,
 // QuelmarH2OFluidRegion2.cpp).
-QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P);
-QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P);
+[[nodiscard]] QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P);
+[[nodiscard]] QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P);
 
 #endif

@@ -462,7 +462,7 @@ Root DensityFrom(QuelmarH2ORegion3Equation& equation, double T, double p, Subreg
     return DensityFrom(equation, p, rho0, 0.5 * rho0, 2 * rho0);
 }
 
-bool Stable(const Root& root) { return root.Found() && root.at.slope > 0; }
+bool Stable(const Root& root) { return root.Ok() && root.at.slope > 0; }
 
 // A density at (T, p) and whether it is the only root there (no other
 // branch reaches p, as far as the shape of the isotherm tells).
@@ -510,7 +510,7 @@ Density DensityTP(QuelmarH2ORegion3Equation& equation, double T, double p, Subre
 
 Result StateAt(QuelmarH2ORegion3Equation& equation, const Root& root)
 {
-    if (!root.Found()) return {root.outcome == QuelmarH2ORegion3Refinement::Outcome::kNotFinite ? Status::kNotFinite
+    if (!root.Ok()) return {root.outcome == QuelmarH2ORegion3Refinement::Outcome::kNotFinite ? Status::kNotFinite
                                                                                                : Status::kNotConverged,
                                {}};
     if (!equation.Holds(root.x, QuelmarH2ORegion3Equation::kAll)) equation.At(root.x, QuelmarH2ORegion3Equation::kAll);
@@ -532,19 +532,19 @@ bool LiquidSideTP(double T, double p)
 
 // SR5-05's subregion (Tables 2 and 10) gives the start value; its side of
 // the saturation line (or of T3ef above pc) the branch.
-Result StateTPUnchecked(double T, double p)
+Result FromTPUnchecked(double T, double p)
 {
     if (!Finite(T, p)) return {Status::kNotFinite, {}};
     QuelmarH2ORegion3Equation equation(T);
     return StateAt(equation, DensityTP(equation, T, p, QuelmarH2ORegion3Backward::SubregionTP(T, p), LiquidSideTP(T, p)).root);
 }
 
-Result StateTP(double T, double p)
+Result FromTP(double T, double p)
 {
     const Place place = WhereTP(T, p);
     if (place == Place::kNotFinite) return {Status::kNotFinite, {}};
     if (place != Place::kInside) return {Status::kOutside, {}};
-    return StateTPUnchecked(T, p);
+    return FromTPUnchecked(T, p);
 }
 
 namespace {
@@ -659,7 +659,7 @@ bool AlongIsobar(Equations& equations, double p, double y, double rho0, double T
         };
         const Root root = QuelmarH2ORegion3Refinement::Solve(pressure, guess, 1e-6, 1.0, tLo, tHi);
         double T = root.x;
-        if (!root.Found()) { // beyond a limit (next to the saturation line): the limit
+        if (!root.Ok()) { // beyond a limit (next to the saturation line): the limit
             if (pressure(tLo).difference >= 0)
                 T = tLo;
             else if (pressure(tHi).difference <= 0)
@@ -674,7 +674,7 @@ bool AlongIsobar(Equations& equations, double p, double y, double rho0, double T
         return {y - Y<Enthalpy>(at.st), -(at.yRho + at.yT * lastDTdRho)};
     };
     const Root root = QuelmarH2ORegion3Refinement::Solve(property, rho0, 1e-4 * rho0, 1e-2 * rho0, 0.5 * rho0, 2 * rho0);
-    if (!root.Found()) return false;
+    if (!root.Ok()) return false;
     if (pt.rho != root.x) property(root.x);
     return found;
 }
@@ -715,7 +715,7 @@ void TemperatureLimits(double p, int side, double& lo, double& hi)
 // point, where the pressure hardly depends on the density and h and s
 // strongly do: the state reproduces h (s) to its evaluation's rounding
 // errors and p as a (T, p) state does, but its density need not be the
-// double that StateTP returns at its temperature.
+// double that FromTP returns at its temperature.
 //
 // The state is then checked against IF97's logic for (T, p): its
 // temperature must lie in region 3 (above 623.15 K, below T_B23(p); else
@@ -765,7 +765,7 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
     const double rho1 = first.rho;
     const Root root = QuelmarH2ORegion3Refinement::Solve(property, rho1, 1e-9 * rho1, 1e-6 * rho1, rho1 * (1 - 1e-4),
                                                          rho1 * (1 + 1e-4));
-    if (!root.Found()) return {Status::kNotConverged, {}};
+    if (!root.Ok()) return {Status::kNotConverged, {}};
     if (at.rho != root.x) property(root.x);
 
     // A temperature a few doubles beyond region 3's (at 623.15 K, T_B23(p),
@@ -781,7 +781,7 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
         double T = at.T;
         for (int k = 0; k < 64 && !inside(T); ++k) T = std::nextafter(T, away);
         if (!inside(T)) return {Status::kSeam, {}};
-        const Result r = StateTPUnchecked(T, p);
+        const Result r = FromTPUnchecked(T, p);
         if (!r.Ok()) return {Status::kSeam, {}};
         QuelmarH2ORegion3Equation& equation = equations.At(T);
         at = Evaluate<Enthalpy>(equation, r.state.rho);
@@ -809,7 +809,7 @@ int SideByProperty(double p, double y)
 }
 } // namespace
 
-Result StatePH(double p, double h)
+Result FromPH(double p, double h)
 {
     const Place place = WherePH(p, h);
     if (place == Place::kNotFinite) return {Status::kNotFinite, {}};
@@ -821,7 +821,7 @@ Result StatePH(double p, double h)
                                  SideByProperty<true>(p, h));
 }
 
-Result StatePS(double p, double s)
+Result FromPS(double p, double s)
 {
     const Place place = WherePS(p, s);
     if (place == Place::kNotFinite) return {Status::kNotFinite, {}};
@@ -885,7 +885,7 @@ Place PlaceByProperty(double P, double y)
     if (P < if97::kPc) {
         const Boundary b = SaturationBoundaryP(P);
         const double yL = Enthalpy ? b.liquid.h : b.liquid.s, yV = Enthalpy ? b.vapour.h : b.vapour.s;
-        if (b.status == Status::kOk && yL <= y && y <= yV) return Place::kTwoPhase;
+        if (b.Ok() && yL <= y && y <= yV) return Place::kTwoPhase;
     }
     return Place::kInside;
 }

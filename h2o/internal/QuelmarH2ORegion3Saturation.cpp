@@ -44,7 +44,7 @@ Phases PhasesAt(QuelmarH2ORegion3Equation& equation, double T, double p)
 // (positive).
 Sample GibbsDifference(QuelmarH2ORegion3Equation& equation, const Phases& phases)
 {
-    const bool liquid = phases.liquid.Found(), vapour = phases.vapour.Found();
+    const bool liquid = phases.liquid.Ok(), vapour = phases.vapour.Ok();
     if (liquid && vapour && phases.liquid.x > phases.vapour.x) {
         equation.At(phases.liquid.x, QuelmarH2ORegion3Equation::kGibbs);
         const double gL = equation.Gibbs();
@@ -76,7 +76,7 @@ Saturation SaturationT(double T)
     const double p0 = QuelmarH2OFluidRegion4().P_TX(T, 0);
     const Root root =
         QuelmarH2ORegion3Refinement::Solve(gibbs, p0, 1e-7 * p0, 1e-5 * p0, p0 * (1 - 1e-3), p0 * (1 + 1e-3));
-    if (!root.Found() || !std::isfinite(root.at.slope)) return {Status::kNotConverged, NAN, {}, {}};
+    if (!root.Ok() || !std::isfinite(root.at.slope)) return {Status::kNotConverged, NAN, {}, {}};
     const Phases phases = PhasesAt(equation, T, root.x);
     equation.At(phases.liquid.x, QuelmarH2ORegion3Equation::kAll);
     const State liquid = equation.Properties();

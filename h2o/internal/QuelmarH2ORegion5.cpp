@@ -313,7 +313,8 @@ double Start(Property& property, double Y, double yMin, double yMax)
 
 QuelmarH2ORegion5::Result Backward(double P, double Y, bool entropy)
 {
-    QuelmarH2ORegion5::Result result{false, Unknown(kNaN, P)};
+    using QuelmarH2ORegion5::Status;
+    QuelmarH2ORegion5::Result result{Status::kOutside, Unknown(kNaN, P)};
     if (!(P > 0 && P <= if97::kP5Max) || !std::isfinite(Y)) return result;
     Property property(P, entropy);
     const double yMin = property.Value(if97::kT25);
@@ -325,10 +326,8 @@ QuelmarH2ORegion5::Result Backward(double P, double Y, bool entropy)
     // The target is bracketed by [Tb - 5, Tb + 5] many times over, so the
     // refinement finds its temperature and leaves the state there; the state
     // of a search that gave up would lie elsewhere.
-    if (search.last.T != T) return result;
-    result.ok = true;
-    result.state = search.last;
-    return result;
+    if (search.last.T != T) return {Status::kNotConverged, Unknown(kNaN, P)};
+    return {Status::kOk, search.last};
 }
 
 } // namespace
@@ -340,18 +339,18 @@ QuelmarH2OProperties QuelmarH2ORegion5::Evaluate(double T, double P)
     return equation.Properties();
 }
 
-QuelmarH2ORegion5::Result QuelmarH2ORegion5::TP(double T, double P)
+QuelmarH2ORegion5::Result QuelmarH2ORegion5::FromTP(double T, double P)
 {
-    if (T >= if97::kT25 && T <= if97::kTMax && P > 0 && P <= if97::kP5Max) return {true, Evaluate(T, P)};
-    return {false, Unknown(T, P)};
+    if (T >= if97::kT25 && T <= if97::kTMax && P > 0 && P <= if97::kP5Max) return {Status::kOk, Evaluate(T, P)};
+    return {Status::kOutside, Unknown(T, P)};
 }
 
-QuelmarH2ORegion5::Result QuelmarH2ORegion5::PH(double P, double H)
+QuelmarH2ORegion5::Result QuelmarH2ORegion5::FromPH(double P, double H)
 {
     return Backward(P, H, false);
 }
 
-QuelmarH2ORegion5::Result QuelmarH2ORegion5::PS(double P, double S)
+QuelmarH2ORegion5::Result QuelmarH2ORegion5::FromPS(double P, double S)
 {
     return Backward(P, S, true);
 }

@@ -93,7 +93,7 @@ TEST(IF97, Region3StatesReproduceTheDensitiesAtTheSR505CheckStates)
         ASSERT_TRUE(r) << c.T << " K, " << c.p << " MPa: " << Name(r.status);
         EXPECT_EQ(Region::k3, r.state.region) << c.T << " K, " << c.p << " MPa";
         EXPECT_EQ(Digits9(c.rho), Digits9(1 / r.state.v)) << c.T << " K, " << c.p << " MPa";
-        const QuelmarH2ORegion3::Result internal = QuelmarH2ORegion3::StateTP(c.T, c.p * 1e6);
+        const QuelmarH2ORegion3::Result internal = QuelmarH2ORegion3::FromTP(c.T, c.p * 1e6);
         EXPECT_TRUE(SameBits(internal.state.v, r.state.v) && SameBits(internal.state.h, r.state.h) &&
                     SameBits(internal.state.s, r.state.s) && SameBits(internal.state.w, r.state.w))
             << c.T << " K, " << c.p << " MPa";
