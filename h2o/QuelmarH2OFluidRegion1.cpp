@@ -170,10 +170,11 @@ public:
         aPow_ = LastPressure().Get(P, [this](APowers& aPow) { aPow.Fill(7.1 - pi_, e_.a); });
     }
 
-    void At(double T, Quantities q)
+    template <Quantities q>
+    void At(double T)
     {
         Prepare(T, q);
-        Sums(q, QuelmarH2ONoTerms());
+        Sums<q>(QuelmarH2ONoTerms());
     }
 
     // The same sums as At (bit for bit) for kEnthalpy or kEntropy, with the
@@ -183,10 +184,11 @@ public:
     // magnitudes are those at T, the T-dependent error factors their largest
     // over the bracket (tau at lo; the relative error of the base
     // tau - 1.222, (tau / b + 1) u, at hi).
-    void AtWithBounds(double T, Quantities q, double lo, double hi)
+    template <Quantities q>
+    void AtWithBounds(double T, double lo, double hi)
     {
         Prepare(T, q);
-        const RoundingBounds bounds = Sums(q, RoundingBounds());
+        const RoundingBounds bounds = Sums<q>(RoundingBounds());
         const double u = bounds.u;
         const double b = tau_ - 1.222;
         const double tauMax = kTStar / lo, bMin = kTStar / hi - 1.222;
@@ -249,21 +251,9 @@ private:
     }
 
     // Eq. 7 and its derivatives (Table 4) for q, each term shown to visit
-    // (its row and its value) as it is added; one loop, compiled for each q.
+    // (its row and its value) as it is added: one loop, compiled for each q.
     // The pressure factor's base is 7.1 - pi, so each pi-derivative brings a
     // factor -1.
-    template <class Visit>
-    Visit Sums(Quantities q, Visit visit)
-    {
-        switch (q) {
-        case kEnthalpy: return Sums<kEnthalpy>(visit);
-        case kEntropy: return Sums<kEntropy>(visit);
-        case kFields: return Sums<kFields>(visit);
-        case kProperties: return Sums<kProperties>(visit);
-        }
-        return visit;
-    }
-
     template <Quantities q, class Visit>
     Visit Sums(Visit visit)
     {
@@ -294,7 +284,7 @@ private:
 QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P)
 {
     Region1Equation equation(P);
-    equation.At(T, Region1Equation::kProperties);
+    equation.At<Region1Equation::kProperties>(T);
     return equation.Properties();
 }
 
@@ -335,12 +325,12 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineWith<Region1Equation>(*this, Recent(), TB_HP(H, P), H, P, Region1Equation::kEnthalpy,
-                                                 &Region1Equation::Enthalpy);
+    return QuelmarH2ORefineWith<Region1Equation, Region1Equation::kEnthalpy>(*this, Recent(), TB_HP(H, P), H, P,
+                                                                             &Region1Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion1::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineWith<Region1Equation>(*this, Recent(), TB_SP(S, P), S, P, Region1Equation::kEntropy,
-                                                 &Region1Equation::Entropy);
+    return QuelmarH2ORefineWith<Region1Equation, Region1Equation::kEntropy>(*this, Recent(), TB_SP(S, P), S, P,
+                                                                            &Region1Equation::Entropy);
 }

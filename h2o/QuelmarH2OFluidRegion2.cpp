@@ -349,10 +349,11 @@ public:
         logPi_ = terms.logPi;
     }
 
-    void At(double T, Quantities q)
+    template <Quantities q>
+    void At(double T)
     {
         Prepare(T, q);
-        Sums(q, QuelmarH2ONoTerms());
+        Sums<q>(QuelmarH2ONoTerms());
     }
 
     // The same sums as At (bit for bit) for kEnthalpy or kEntropy, with the
@@ -362,10 +363,11 @@ public:
     // magnitudes are those at T, the T-dependent error factors their largest
     // over the bracket (tau at lo; the relative error of the base tau - 0.5,
     // (tau / b + 1) u, at hi; that of tau is u).
-    void AtWithBounds(double T, Quantities q, double lo, double hi)
+    template <Quantities q>
+    void AtWithBounds(double T, double lo, double hi)
     {
         Prepare(T, q);
-        const RoundingBounds bounds = Sums(q, RoundingBounds(logPi_));
+        const RoundingBounds bounds = Sums<q>(RoundingBounds(logPi_));
         const double u = bounds.u;
         const double b = tau_ - 0.5;
         const double tauMax = kTStar / lo, bMin = kTStar / hi - 0.5;
@@ -439,20 +441,8 @@ private:
     }
 
     // Eqs. 16 and 17 and their derivatives (Tables 13 and 14) for q, each
-    // term shown to visit (its row and its value) as it is added; one loop,
+    // term shown to visit (its row and its value) as it is added: one loop,
     // compiled for each q.
-    template <class Visit>
-    Visit Sums(Quantities q, Visit visit)
-    {
-        switch (q) {
-        case kEnthalpy: return Sums<kEnthalpy>(visit);
-        case kEntropy: return Sums<kEntropy>(visit);
-        case kFields: return Sums<kFields>(visit);
-        case kProperties: return Sums<kProperties>(visit);
-        }
-        return visit;
-    }
-
     template <Quantities q, class Visit>
     Visit Sums(Visit visit)
     {
@@ -501,7 +491,7 @@ private:
 QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P)
 {
     Region2Equation equation(P);
-    equation.At(T, Region2Equation::kProperties);
+    equation.At<Region2Equation::kProperties>(T);
     return equation.Properties();
 }
 
@@ -604,12 +594,12 @@ double QuelmarH2OFluidRegion2::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion2::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineWith<Region2Equation>(*this, Recent(), TB_HP(H, P), H, P, Region2Equation::kEnthalpy,
-                                                 &Region2Equation::Enthalpy);
+    return QuelmarH2ORefineWith<Region2Equation, Region2Equation::kEnthalpy>(*this, Recent(), TB_HP(H, P), H, P,
+                                                                             &Region2Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion2::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineWith<Region2Equation>(*this, Recent(), TB_SP(S, P), S, P, Region2Equation::kEntropy,
-                                                 &Region2Equation::Entropy);
+    return QuelmarH2ORefineWith<Region2Equation, Region2Equation::kEntropy>(*this, Recent(), TB_SP(S, P), S, P,
+                                                                            &Region2Equation::Entropy);
 }

@@ -84,7 +84,7 @@ void QuelmarH2OComputeWith(Region& region, Memo& recent, double T, double P)
         return;
     }
     Equation equation(P);
-    equation.At(T, Equation::kFields);
+    equation.template At<Equation::kFields>(T);
     QuelmarH2OTakeFullEvaluation(region, recent, equation, T, P);
 }
 

@@ -312,12 +312,13 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     return Tb;
 }
 
-// The refinement with a region's equation class: Equation(P) prepares the
-// pressure; At(T, quantities) evaluates at T and `value` reads the compared
-// property (Enthalpy or Entropy); AtWithBounds(T, quantities) evaluates the
-// same sums with the slope and the error bound of the compared property for
-// the bracket [lo, hi]. The region's full evaluation is
-// QuelmarH2OComputeWith with its memo of recent ones.
+// The refinement with a region's equation class for the compared quantity
+// Q (kEnthalpy or kEntropy): Equation(P) prepares the pressure;
+// At<quantities>(T) evaluates at T and `value` reads the compared property
+// (Enthalpy or Entropy); AtWithBounds<Q>(T, lo, hi) evaluates the same sums
+// with the slope and the error bound of the compared property for the
+// bracket [lo, hi]. The region's full evaluation is QuelmarH2OComputeWith
+// with its memo of recent ones.
 //
 // An entropy target needs the powers of a full evaluation anyway (gamma and
 // gamma_tau): its midpoints are evaluated for the fields (kFields sums
@@ -325,13 +326,14 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 // result, when it is the last temperature evaluated, takes V, H and S from
 // that evaluation instead of a second one. They are the doubles a full
 // evaluation at that temperature gives, and go into the memo as such.
-template <class Equation, class Region, class Memo>
+template <class Equation, typename Equation::Quantities Q, class Region, class Memo>
 double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, double P,
-                            typename Equation::Quantities quantities, double (Equation::*value)() const)
+                            double (Equation::*value)() const)
 {
+    static_assert(Q == Equation::kEnthalpy || Q == Equation::kEntropy, "the refinement compares h or s");
+    constexpr bool kFull = Q == Equation::kEntropy;
     struct Property {
         Equation equation;
-        typename Equation::Quantities quantities;
         double (Equation::*value)() const;
         Memo& memo;
         bool full = false; // the equation holds a full evaluation at lastT
@@ -339,16 +341,16 @@ double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, dou
 
         double Value(double T)
         {
-            full = quantities == Equation::kEntropy;
+            full = kFull;
             lastT = T;
-            equation.At(T, full ? Equation::kFields : quantities);
+            equation.template At<kFull ? Equation::kFields : Q>(T);
             return (equation.*value)();
         }
         QuelmarH2OProbe Probe(double T, double lo, double hi)
         {
             full = false;
-            equation.AtWithBounds(T, quantities, lo, hi);
-            return {(equation.*value)(), equation.Slope(quantities), equation.ErrorBound(quantities)};
+            equation.template AtWithBounds<Q>(T, lo, hi);
+            return {(equation.*value)(), equation.Slope(Q), equation.ErrorBound(Q)};
         }
         void Found(Region& region, double T, double P)
         {
@@ -358,7 +360,7 @@ double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, dou
             }
             QuelmarH2OTakeFullEvaluation(region, memo, equation, T, P);
         }
-    } property{Equation(P), quantities, value, memo};
+    } property{Equation(P), value, memo};
     return QuelmarH2ORefineTemperature(region, Tb, Y, P, property);
 }
 
