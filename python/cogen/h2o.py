@@ -109,26 +109,16 @@ __all__ = [
 
 # The constants of IAPWS-IF97, SI units, as the C++ library defines them
 # (IF97.h).
-R: float = _core._IF97_R
-"""Specific gas constant of ordinary water, J/(kg K) (IAPWS-IF97 Eq. 1)."""
-TC: float = _core._IF97_TC
-"""Critical temperature, K."""
-PC: float = _core._IF97_PC
-"""Critical pressure, Pa."""
-RHOC: float = _core._IF97_RHOC
-"""Critical density, kg/m3."""
-T_MIN: float = _core._IF97_T_MIN
-"""Lowest temperature of the range, K (regions 1, 2 and 4)."""
-T13: float = _core._IF97_T13
-"""Temperature up to which region 1 reaches, above it region 3, K."""
-T25: float = _core._IF97_T25
-"""Temperature up to which regions 1 to 4 reach, above it region 5, K."""
-T_MAX: float = _core._IF97_T_MAX
-"""Highest temperature of the range, K (region 5)."""
-P_MAX: float = _core._IF97_P_MAX
-"""Highest pressure of the range up to :data:`T25`, Pa."""
-P5_MAX: float = _core._IF97_P5_MAX
-"""Highest pressure of region 5, Pa."""
+R: float = _core._IF97_R  #: specific gas constant of ordinary water, J/(kg K) (Eq. 1)
+TC: float = _core._IF97_TC  #: critical temperature, K
+PC: float = _core._IF97_PC  #: critical pressure, Pa
+RHOC: float = _core._IF97_RHOC  #: critical density, kg/m3
+T_MIN: float = _core._IF97_T_MIN  #: lowest temperature of the range, K (regions 1, 2 and 4)
+T13: float = _core._IF97_T13  #: temperature up to which region 1 reaches, region 3 above, K
+T25: float = _core._IF97_T25  #: temperature up to which regions 1 to 4 reach, region 5 above, K
+T_MAX: float = _core._IF97_T_MAX  #: highest temperature of the range, K (region 5)
+P_MAX: float = _core._IF97_P_MAX  #: highest pressure of the range up to T25, Pa
+P5_MAX: float = _core._IF97_P5_MAX  #: highest pressure of region 5, Pa
 
 # Input pairs in the library's order (QuelmarH2OPt::InputPair).
 _PAIRS = {("T", "P"): 0, ("H", "P"): 1, ("S", "P"): 2, ("T", "X"): 3, ("P", "X"): 4}
