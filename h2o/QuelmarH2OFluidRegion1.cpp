@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QuelmarH2OFluidRegion1.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -132,7 +131,7 @@ QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
 // sum n J (J - 1) a^I b^(J - 1), which is gamma_tautau times b, for the
 // slope.
 struct RoundingBounds {
-    const double u = DBL_EPSILON / 2, w = kQuelmarH2OPowerError;
+    const double u = kQuelmarH2OUnitRoundoff, w = kQuelmarH2OPowerError;
     double gErr = 0, gTauErr = 0, gTauTauB = 0;
 
     static double Additions(int i) { return 34 - (i > 0 ? i : 1); }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QuelmarH2OFluidRegion2.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -295,7 +294,7 @@ QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
 // n J (J - 1) pi^I b^(J - 1) and n J (J - 1) tau^(J - 1), which are
 // gamma_r_tautau times b and gamma_o_tautau times tau, for the slope.
 struct RoundingBounds {
-    const double u = DBL_EPSILON / 2, w = kQuelmarH2OPowerError;
+    const double u = kQuelmarH2OUnitRoundoff, w = kQuelmarH2OPowerError;
     double grErr = 0, grTauErr = 0, grTauTauB = 0;
     double goErr, goTauErr = 0, goTauTauTau = 0;
 
