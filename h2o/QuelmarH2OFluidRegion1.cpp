@@ -84,16 +84,17 @@ const double kTStar = 1386.0; // K
 using APowers = QuelmarH2OPowers<-2, 32>;  // (7.1 - pi)^I, ^(I - 1), ^(I - 2) of Table 2
 using BPowers = QuelmarH2OPowers<-43, 17>; // (tau - 1.222)^J, ^(J - 1), ^(J - 2) of Table 2
 
-// The powers each quantity of Region1Equation needs. The powers of
-// 7.1 - pi are taken for all at once (they are kept per pressure).
+// The powers each quantity of Region1Equation needs. Those of 7.1 - pi are
+// taken per pressure, for the fields (I and I - 1) or for every property.
 struct Region1Exponents {
-    APowers::ExponentSet a;
+    APowers::ExponentSet aFields, aProperties;
     BPowers::ExponentSet bEnthalpy, bBoth, bProperties;
     std::ptrdiff_t I[34], J[34];
 
     Region1Exponents()
     {
-        a.Add(Table2I).Add(Table2I, -1).Add(Table2I, -2);
+        aFields.Add(Table2I).Add(Table2I, -1);
+        aProperties.Add(Table2I).Add(Table2I, -1).Add(Table2I, -2);
         bEnthalpy.Add(Table2J, -1);
         bBoth.Add(Table2J).Add(Table2J, -1);
         bProperties.Add(Table2J).Add(Table2J, -1).Add(Table2J, -2);
@@ -110,11 +111,12 @@ const Region1Exponents& Exponents()
     return exponents;
 }
 
-// Per thread: the powers of (7.1 - pi) at the last pressures evaluated.
-QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure()
+// Per thread: the powers of (7.1 - pi) at the last pressures evaluated, for
+// the fields or for every property.
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure(bool properties)
 {
-    thread_local QuelmarH2OLast<APowers> last;
-    return last;
+    thread_local QuelmarH2OLast<APowers> fields, all;
+    return properties ? all : fields;
 }
 
 // Recent evaluations of the fields (V, H, S) by (T, P).
@@ -164,9 +166,15 @@ public:
         kProperties, // and the second derivatives: every property
     };
 
-    explicit Region1Equation(double P) : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / kPStar)
+    // The equation at P for quantities up to `most` (kProperties takes the
+    // powers of 7.1 - pi that only the second derivatives need).
+    explicit Region1Equation(double P, Quantities most = kFields)
+        : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / kPStar)
     {
-        aPow_ = LastPressure().Get(P, [this](APowers& aPow) { aPow.Fill(7.1 - pi_, e_.a); });
+        const bool all = most == kProperties;
+        aPow_ = LastPressure(all).Get(P, [this, all](APowers& aPow) {
+            aPow.Fill(7.1 - pi_, all ? e_.aProperties : e_.aFields);
+        });
     }
 
     template <Quantities q>
@@ -282,7 +290,7 @@ private:
 
 QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P)
 {
-    Region1Equation equation(P);
+    Region1Equation equation(P, Region1Equation::kProperties);
     equation.At<Region1Equation::kProperties>(T);
     return equation.Properties();
 }

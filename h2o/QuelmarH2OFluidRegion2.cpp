@@ -236,17 +236,18 @@ using PiPowers = QuelmarH2OPowers<-1, 24>;  // pi^I, ^(I - 1), ^(I - 2) of Table
 using BPowers = QuelmarH2OPowers<-2, 58>;   // (tau - 0.5)^J, ^(J - 1), ^(J - 2) of Table 11
 using TauPowers = QuelmarH2OPowers<-7, 3>;  // tau^J, ^(J - 1), ^(J - 2) of Table 10
 
-// The powers each quantity of Region2Equation needs. The powers of pi are
-// taken for all at once (they are kept per pressure).
+// The powers each quantity of Region2Equation needs. Those of pi are taken
+// per pressure, for the fields (I and I - 1) or for every property.
 struct Region2Exponents {
-    PiPowers::ExponentSet pi;
+    PiPowers::ExponentSet piFields, piProperties;
     BPowers::ExponentSet bEnthalpy, bBoth, bProperties;
     TauPowers::ExponentSet tauEnthalpy, tauBoth, tauProperties;
     std::ptrdiff_t I[43], J[43], J0[9];
 
     Region2Exponents()
     {
-        pi.Add(Table11I).Add(Table11I, -1).Add(Table11I, -2);
+        piFields.Add(Table11I).Add(Table11I, -1);
+        piProperties.Add(Table11I).Add(Table11I, -1).Add(Table11I, -2);
         bEnthalpy.Add(Table11J, -1);
         bBoth.Add(Table11J).Add(Table11J, -1);
         bProperties.Add(Table11J).Add(Table11J, -1).Add(Table11J, -2);
@@ -267,15 +268,16 @@ const Region2Exponents& Exponents()
     return exponents;
 }
 
-// Per thread: the pressure terms of the last pressures evaluated.
+// Per thread: the pressure terms of the last pressures evaluated, for the
+// fields or for every property.
 struct PressureTerms {
     PiPowers piPow;
     double logPi;
 };
-QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure()
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure(bool properties)
 {
-    thread_local QuelmarH2OLast<PressureTerms> last;
-    return last;
+    thread_local QuelmarH2OLast<PressureTerms> fields, all;
+    return properties ? all : fields;
 }
 
 // Recent evaluations of the fields (V, H, S) by (T, P).
@@ -338,10 +340,14 @@ public:
         kProperties, // and the second derivatives: every property
     };
 
-    explicit Region2Equation(double P) : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / 1)
+    // The equation at P for quantities up to `most` (kProperties takes the
+    // powers of pi that only the second derivatives need).
+    explicit Region2Equation(double P, Quantities most = kFields)
+        : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / 1)
     {
-        const PressureTerms& terms = LastPressure().Get(P, [this](PressureTerms& t) {
-            t.piPow.Fill(pi_, e_.pi);
+        const bool all = most == kProperties;
+        const PressureTerms& terms = LastPressure(all).Get(P, [this, all](PressureTerms& t) {
+            t.piPow.Fill(pi_, all ? e_.piProperties : e_.piFields);
             t.logPi = QuelmarH2OMath::Log(pi_);
         });
         piPow_ = terms.piPow;
@@ -489,7 +495,7 @@ private:
 
 QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P)
 {
-    Region2Equation equation(P);
+    Region2Equation equation(P, Region2Equation::kProperties);
     equation.At<Region2Equation::kProperties>(T);
     return equation.Properties();
 }
