@@ -212,21 +212,25 @@ BENCHMARK_CAPTURE(Process, superheated, 0.1);
 
 // One Calculate as a run of cogen does it. The condenser pressure varies:
 // the slowest inputs lie next to the admissibility limit a * b < 1, which a
-// change of the inlet or extraction conditions can cross. Each input runs
-// with the refinement as built and with its plain bisection alone (the
-// straightforward path it must match bit for bit); the counters give the
-// equation evaluations per Calculate and the share of refinements that
-// skipped midpoints. The _fresh runs vary all four inputs, so that no state
-// of one run is among the library's recent ones in the next 64 (the time of
-// a run whose states are all new: a bulk path over unrelated cases).
+// change of the inlet or extraction conditions can cross. The _fresh runs
+// vary all four inputs, so that no state of one run is among the library's
+// recent ones in the next 64 (the time of a run whose states are all new: a
+// bulk path over unrelated cases). Built on the library with the
+// refinement's counters (h2o_bench_counted), each input runs with the
+// refinement as built and with its plain bisection alone (the
+// straightforward path it must match bit for bit), and the counters give
+// the equation evaluations per Calculate and the share of refinements that
+// skipped midpoints.
 enum class Mode { kAsBuilt, kPlain, kFresh };
 void CogenCalculate(benchmark::State& state, Mode mode, double turT, double turP, double cdrP, double stxT)
 {
-    const bool plain = mode == Mode::kPlain, fresh = mode == Mode::kFresh;
+    const bool fresh = mode == Mode::kFresh;
     Cogen model;
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
     QuelmarH2ORefinementCounters& counters = QuelmarH2ORefinementCount();
     counters = {};
-    counters.plainOnly = plain;
+    counters.plainOnly = mode == Mode::kPlain;
+#endif
     int k = 0;
     for (auto _ : state) {
         model.TUR_T = fresh ? Around(turT, k) : turT;
@@ -236,15 +240,23 @@ void CogenCalculate(benchmark::State& state, Mode mode, double turT, double turP
         ++k;
         if (!model.Calculate()) state.SkipWithError(model.Error.c_str());
     }
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
     const double runs = static_cast<double>(state.iterations());
     state.counters["evaluations"] = static_cast<double>(counters.evaluations) / runs;
     state.counters["shortcut_share"] =
         counters.refinements > 0 ? static_cast<double>(counters.shortcuts) / counters.refinements : 0;
     counters = {};
+#endif
 }
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
+#define COGEN_CALCULATE_PLAIN(name, ...) \
+    BENCHMARK_CAPTURE(CogenCalculate, name##_plain, Mode::kPlain, __VA_ARGS__)->Unit(benchmark::kMicrosecond);
+#else
+#define COGEN_CALCULATE_PLAIN(name, ...)
+#endif
 #define COGEN_CALCULATE(name, ...)                                                                    \
     BENCHMARK_CAPTURE(CogenCalculate, name, Mode::kAsBuilt, __VA_ARGS__)->Unit(benchmark::kMicrosecond);  \
-    BENCHMARK_CAPTURE(CogenCalculate, name##_plain, Mode::kPlain, __VA_ARGS__)->Unit(benchmark::kMicrosecond); \
+    COGEN_CALCULATE_PLAIN(name, __VA_ARGS__)                                                          \
     BENCHMARK_CAPTURE(CogenCalculate, name##_fresh, Mode::kFresh, __VA_ARGS__)->Unit(benchmark::kMicrosecond)
 COGEN_CALCULATE(typical, 400, 40, 0.1, 120);
 COGEN_CALCULATE(superheated_extraction, 540, 140, 0.05, 200);
@@ -305,12 +317,12 @@ void Region3AtDensity(benchmark::State& state)
 void Region3StateTP(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::StateTP(Around(650, k++), 25e6).state.rho);
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::FromTP(Around(650, k++), 25e6).state.rho);
 }
 void Region3StatePH(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::StatePH(25e6, Around(2.1e6, k++)).state.T);
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion3::FromPH(25e6, Around(2.1e6, k++)).state.T);
 }
 void Region3SaturationT(benchmark::State& state)
 {
@@ -352,19 +364,19 @@ void Region5State(benchmark::State& state)
 {
     int k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QuelmarH2ORegion5::TP(Around(1500, k), Around(30e6, k)));
+        benchmark::DoNotOptimize(QuelmarH2ORegion5::FromTP(Around(1500, k), Around(30e6, k)));
         ++k;
     }
 }
 void Region5FromEnthalpy(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::PH(30e6, Around(5.16723514e6, k++)));
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::FromPH(30e6, Around(5.16723514e6, k++)));
 }
 void Region5FromEntropy(benchmark::State& state)
 {
     int k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::PS(30e6, Around(7729.70133, k++)));
+    for (auto _ : state) benchmark::DoNotOptimize(QuelmarH2ORegion5::FromPS(30e6, Around(7729.70133, k++)));
 }
 BENCHMARK(Region5State);
 BENCHMARK(Region5FromEnthalpy);

@@ -21,14 +21,6 @@ namespace if97 {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kTLow = 273.15;     // K: lower end of regions 1, 2 and 4
-const double kT13 = 623.15;      // K: region 1 | region 3, region 4 | region 3's saturation
-const double kTHigh = 1073.15;   // K: region 2 | region 5
-const double kT5High = 2273.15;  // K: upper end of region 5
-const double kPHigh = 100e6;     // Pa: upper end of regions 1 to 3
-const double kP5High = 50e6;     // Pa: upper end of region 5
-const double kTc = QuelmarH2ORegion3::kCriticalTemperature;
-const double kPc = QuelmarH2ORegion3::kCriticalPressure;
 
 const State kNoState = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, Region::kNone, Phase::kNone};
 
@@ -36,7 +28,7 @@ Result Refuse(Status status) { return {status, kNoState}; }
 
 double Psat(double T) { return QuelmarH2OFluidRegion4().P_TX(T, 0); } // Eq. 30, Pa
 double Tsat(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); } // Eq. 31, K
-double PsatLow() { return Psat(kTLow); }                               // 611.212677 Pa
+double PsatLow() { return Psat(kTMin); }                               // 611.212677 Pa
 double Psat623() { return Psat(kT13); }                                // 16.529 MPa
 
 // The phase of a single-phase state, by one rule: supercritical where T >=
@@ -70,7 +62,7 @@ bool AllFinite(const State& st)
 
 Result Checked(const Result& r)
 {
-    if (r.status == Status::kOk && !AllFinite(r.state)) return {Status::kOutOfRange, kNoState};
+    if (r && !AllFinite(r.state)) return {Status::kOutOfRange, kNoState};
     return r;
 }
 
@@ -82,17 +74,18 @@ Result Checked(const Result& r)
 struct Selection {
     Status status;
     Region region;
+    bool Ok() const { return status == Status::kOk; }
 };
 
 Selection SelectTP(double T, double p)
 {
     if (std::isnan(T) || std::isnan(p)) return {Status::kNotANumber, Region::kNone};
-    if (!(T >= kTLow && T <= kT5High && p > 0)) return {Status::kOutOfRange, Region::kNone};
-    if (T > kTHigh) {
-        if (p > kP5High) return {Status::kOutOfRange, Region::kNone};
+    if (!(T >= kTMin && T <= kTMax && p > 0)) return {Status::kOutOfRange, Region::kNone};
+    if (T > kT25) {
+        if (p > kP5Max) return {Status::kOutOfRange, Region::kNone};
         return {Status::kOk, Region::k5};
     }
-    if (p > kPHigh) return {Status::kOutOfRange, Region::kNone};
+    if (p > kPMax) return {Status::kOutOfRange, Region::kNone};
     if (QuelmarH2ORegion3::OnSaturationLine(T, p)) return {Status::kWrongSide, Region::kNone};
     if (T <= kT13) return {Status::kOk, p > Psat(T) ? Region::k1 : Region::k2};
     if (p <= Psat623() || T >= QuelmarH2OIF97::B23_T(p / 1000000)) return {Status::kOk, Region::k2};
@@ -102,7 +95,7 @@ Selection SelectTP(double T, double p)
 bool InRegion(double T, double p, Region region)
 {
     const Selection s = SelectTP(T, p);
-    return s.status == Status::kOk && s.region == region;
+    return s.Ok() && s.region == region;
 }
 
 // The temperatures of region 1, 2 or 5 at p, from FromTP's selection: the
@@ -117,19 +110,19 @@ bool Temperatures(Region region, double p, double& lo, double& hi)
     };
     switch (region) {
     case Region::k1:
-        lo = kTLow;
+        lo = kTMin;
         hi = p > Psat623() ? kT13 : std::nextafter(Tsat(p), 0);
         if (hi > kT13) hi = kT13;
         return step(hi, 0) && lo <= hi;
     case Region::k2:
-        hi = kTHigh;
-        if (p < PsatLow()) lo = kTLow;
-        else if (p <= Psat623()) lo = std::nextafter(Tsat(p), kTHigh);
+        hi = kT25;
+        if (p < PsatLow()) lo = kTMin;
+        else if (p <= Psat623()) lo = std::nextafter(Tsat(p), kT25);
         else lo = QuelmarH2OIF97::B23_T(p / 1000000);
-        return step(lo, kTHigh) && lo <= hi;
+        return step(lo, kT25) && lo <= hi;
     case Region::k5:
-        lo = std::nextafter(kTHigh, kT5High), hi = kT5High;
-        return p <= kP5High;
+        lo = std::nextafter(kT25, kTMax), hi = kTMax;
+        return p <= kP5Max;
     default: return false;
     }
 }
@@ -185,6 +178,7 @@ State Wet(const State& L, const State& V, double T, double p, double x)
 struct Phases {
     Status status;
     State liquid, vapour;
+    bool Ok() const { return status == Status::kOk; }
 };
 
 Phases SaturatedPhases(double T, double p, bool region3)
@@ -193,14 +187,14 @@ Phases SaturatedPhases(double T, double p, bool region3)
         return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(1, T, p), Region::k1),
                 FromProperties(QuelmarH2OPropertiesTP(2, T, p), Region::k2)};
     const QuelmarH2ORegion3::Boundary b = QuelmarH2ORegion3::SaturationBoundaryTP(T, p);
-    if (b.status != QuelmarH2ORegion3::Status::kOk) return {FromRegion3Status(b.status), kNoState, kNoState};
+    if (!b.Ok()) return {FromRegion3Status(b.status), kNoState, kNoState};
     return {Status::kOk, FromRegion3(b.liquid, p), FromRegion3(b.vapour, p)};
 }
 
 Result Saturated(double T, double p, double x, bool region3)
 {
     const Phases phases = SaturatedPhases(T, p, region3);
-    if (phases.status != Status::kOk) return Refuse(phases.status);
+    if (!phases.Ok()) return Refuse(phases.status);
     return {Status::kOk, Wet(phases.liquid, phases.vapour, T, p, x)};
 }
 
@@ -212,8 +206,8 @@ struct Enthalpy {
     static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_HP(y, p); }
     static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_HP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_HP(y, p); }
-    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePH(p, y); }
-    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PH(p, y); }
+    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::FromPH(p, y); }
+    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::FromPH(p, y); }
 };
 struct Entropy {
     template <class S> static double Of(const S& state) { return state.s; }
@@ -221,8 +215,8 @@ struct Entropy {
     static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_SP(y, p); }
     static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_SP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_SP(y, p); }
-    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::StatePS(p, y); }
-    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::PS(p, y); }
+    static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::FromPS(p, y); }
+    static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::FromPS(p, y); }
 };
 
 // The temperature at which the forward equation of region 1, 2 or 5 gives
@@ -251,7 +245,7 @@ Result Refined(Region region, double p, double y, double T0, double lo, double h
     const QuelmarH2ORegion3Refinement::Root root =
         QuelmarH2ORegion3Refinement::Solve(miss, T0, 1e-9 * T0, 0.25 * (hi - lo), lo, hi);
     double T = root.x;
-    if (!root.Found()) {
+    if (!root.Ok()) {
         if (root.outcome != QuelmarH2ORegion3Refinement::Outcome::kNotBracketed) return Refuse(Status::kNotConverged);
         // Beyond the region's values: within 64 steps of a double of its
         // last state, that state (the nearest double the region has);
@@ -304,10 +298,10 @@ template <class Property>
 Result LowPressure(double p, double y)
 {
     auto miss = [&](double T) { return Property::Of(QuelmarH2OPropertiesTP(2, T, p)) - y; };
-    const double dLo = miss(kTLow), dHi = miss(kTHigh);
+    const double dLo = miss(kTMin), dHi = miss(kT25);
     if (!(dLo <= 0 && dHi >= 0)) return Refuse(Status::kOutOfRange);
-    const double T0 = dHi > dLo ? kTLow + -dLo / (dHi - dLo) * (kTHigh - kTLow) : kTLow;
-    return Refined<Property>(Region::k2, p, y, T0, kTLow, kTHigh);
+    const double T0 = dHi > dLo ? kTMin + -dLo / (dHi - dLo) * (kT25 - kTMin) : kTMin;
+    return Refined<Property>(Region::k2, p, y, T0, kTMin, kT25);
 }
 
 // Wet steam at p with y between the saturated phases' values.
@@ -316,7 +310,7 @@ Result WetByProperty(double p, double y, bool region3)
 {
     const double T = Tsat(p);
     const Phases phases = SaturatedPhases(T, p, region3);
-    if (phases.status != Status::kOk) return Refuse(phases.status);
+    if (!phases.Ok()) return Refuse(phases.status);
     const double yL = Property::Of(phases.liquid), yV = Property::Of(phases.vapour);
     const double x = yV > yL ? (y - yL) / (yV - yL) : 0;
     return {Status::kOk, Wet(phases.liquid, phases.vapour, T, p, x)};
@@ -329,12 +323,12 @@ Result WetByProperty(double p, double y, bool region3)
 template <class Property>
 Result HighTemperature(double p, double y)
 {
-    if (p > kP5High) return Refuse(Status::kOutOfRange);
+    if (p > kP5Max) return Refuse(Status::kOutOfRange);
     double lo, hi;
     Temperatures(Region::k5, p, lo, hi);
     if (y < Property::Of(QuelmarH2ORegion5::Evaluate(lo, p))) return Refuse(Status::kWrongSide);
     const QuelmarH2ORegion5::Result r = Property::Region5(p, y);
-    if (!r.ok) return Refuse(Status::kOutOfRange);
+    if (!r.Ok()) return Refuse(Status::kOutOfRange);
     return Refined<Property>(Region::k5, p, y, r.state.T, lo, hi);
 }
 
@@ -351,8 +345,8 @@ template <class Property>
 Result ByProperty(double p, double y)
 {
     if (std::isnan(p) || std::isnan(y)) return Refuse(Status::kNotANumber);
-    if (!(p > 0 && p <= kPHigh) || !std::isfinite(y)) return Refuse(Status::kOutOfRange);
-    const double yHigh2 = Property::Of(QuelmarH2OPropertiesTP(2, kTHigh, p));
+    if (!(p > 0 && p <= kPMax) || !std::isfinite(y)) return Refuse(Status::kOutOfRange);
+    const double yHigh2 = Property::Of(QuelmarH2OPropertiesTP(2, kT25, p));
     if (y > yHigh2) return HighTemperature<Property>(p, y);
     if (p < PsatLow()) return LowPressure<Property>(p, y); // only steam: region 2 from 273.15 K
     switch (Property::Index(y, p)) {
@@ -373,10 +367,10 @@ Result ByProperty(double p, double y)
 Result FromTP(double T, double p)
 {
     const Selection s = SelectTP(T, p);
-    if (s.status != Status::kOk) return Refuse(s.status);
+    if (!s.Ok()) return Refuse(s.status);
     switch (s.region) {
     case Region::k5: return Checked({Status::kOk, FromProperties(QuelmarH2ORegion5::Evaluate(T, p), Region::k5)});
-    case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::StateTPUnchecked(T, p), p));
+    case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::FromTPUnchecked(T, p), p));
     default: {
         const int region = s.region == Region::k1 ? 1 : 2;
         return Checked({Status::kOk, FromProperties(QuelmarH2OPropertiesTP(region, T, p), s.region)});
@@ -390,7 +384,7 @@ Result FromPS(double p, double s) { return Checked(ByProperty<Entropy>(p, s)); }
 Result SaturatedFromT(double T, double x)
 {
     if (std::isnan(T) || std::isnan(x)) return Refuse(Status::kNotANumber);
-    if (!(T >= kTLow && T <= kTc)) return Refuse(Status::kOutOfRange);
+    if (!(T >= kTMin && T <= kTc)) return Refuse(Status::kOutOfRange);
     if (!(x >= 0 && x <= 1)) return Refuse(Status::kWrongSide);
     return Checked(Saturated(T, Psat(T), x, T > kT13));
 }
@@ -406,7 +400,7 @@ Result SaturatedFromP(double p, double x)
 Value SaturationPressure(double T)
 {
     if (std::isnan(T)) return {Status::kNotANumber, kNaN};
-    if (!(T >= kTLow && T <= kTc)) return {Status::kOutOfRange, kNaN};
+    if (!(T >= kTMin && T <= kTc)) return {Status::kOutOfRange, kNaN};
     return {Status::kOk, Psat(T)};
 }
 

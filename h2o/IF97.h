@@ -46,6 +46,19 @@
 
 namespace if97 {
 
+// The constants of IAPWS-IF97, SI units: the specific gas constant (Eq. 1)
+// and the critical point (Eqs. 2 to 4), and the range of the formulation.
+constexpr double kR = 461.526;    // specific gas constant, J/(kg K)
+constexpr double kTc = 647.096;   // critical temperature, K
+constexpr double kPc = 22.064e6;  // critical pressure, Pa
+constexpr double kRhoc = 322;     // critical density, kg/m3
+constexpr double kTMin = 273.15;  // K: the lowest temperature of the range (regions 1, 2 and 4)
+constexpr double kT13 = 623.15;   // K: region 1 up to here, region 3 above (and its saturation line)
+constexpr double kT25 = 1073.15;  // K: regions 1 to 4 up to here, region 5 above
+constexpr double kTMax = 2273.15; // K: the highest temperature of the range (region 5)
+constexpr double kPMax = 100e6;   // Pa: the highest pressure up to kT25
+constexpr double kP5Max = 50e6;   // Pa: the highest pressure of region 5
+
 // The IF97 region whose equation gives the state: 1 compressed water,
 // 2 steam, 3 around the critical point (Helmholtz form), 4 the saturation
 // line (wet steam and the saturated states), 5 high-temperature steam.
@@ -121,37 +134,37 @@ struct Value {
 // 28 can have two stable densities, the state is the liquid at T <= Tsat(p)
 // and the vapour above (above pc: T3ef(p) of the backward equations parts
 // them), or the one root where only one is.
-Result FromTP(double T, double p);
+[[nodiscard]] Result FromTP(double T, double p);
 
 // The state at pressure p (Pa) with specific enthalpy h (J/kg) or specific
 // entropy s (J/(kg K)), regions 1 to 5 (wet steam included: then the
 // quality x is set and T is the saturation temperature at p). The region
 // is the one IF97's boundaries in (p, h) and (p, s) give; the state's
 // temperature lies where FromTP gives that region.
-Result FromPH(double p, double h);
-Result FromPS(double p, double s);
+[[nodiscard]] Result FromPH(double p, double h);
+[[nodiscard]] Result FromPS(double p, double s);
 
 // Wet steam of quality x (0 saturated liquid, 1 saturated vapour) at the
 // saturation temperature T (K, 273.15 to 647.096) or the saturation
 // pressure p (Pa, from psat(273.15 K) = 611.213 Pa to 22.064 MPa). Below
 // 623.15 K the phases are those of regions 1 and 2, above it those of
 // region 3's equation, each on its branch, at (T, p) of Eqs. 30 and 31.
-Result SaturatedFromT(double T, double x);
-Result SaturatedFromP(double p, double x);
+[[nodiscard]] Result SaturatedFromT(double T, double x);
+[[nodiscard]] Result SaturatedFromP(double p, double x);
 
 // The saturation pressure (Pa) at T (K, 273.15 to 647.096): Eq. 30. The
 // saturation temperature (K) at p (Pa, 611.213 Pa to 22.064 MPa): Eq. 31.
-Value SaturationPressure(double T);
-Value SaturationTemperature(double p);
+[[nodiscard]] Value SaturationPressure(double T);
+[[nodiscard]] Value SaturationTemperature(double p);
 
 // Names for messages: "1" to "5" ("none"), "liquid", "vapour",
 // "supercritical", "two-phase" ("none"), and the statuses' "ok", "out of
 // range of IF97", "on the wrong side of a boundary", "not a number", "not
 // converged", "between the phases of region 3's equation next to the
 // critical point".
-const char* Name(Region region);
-const char* Name(Phase phase);
-const char* Name(Status status);
+[[nodiscard]] const char* Name(Region region);
+[[nodiscard]] const char* Name(Phase phase);
+[[nodiscard]] const char* Name(Status status);
 
 } // namespace if97
 

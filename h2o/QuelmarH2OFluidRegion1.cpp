@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "QuelmarH2OFluidRegion1.h"
 
-#include <cfloat>
 #include <cmath>
+#include <cstddef>
 
-#include "QuelmarH2OTemperatureRefinement.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMemo.h"
 #include "QuelmarH2OPowers.h"
+#include "QuelmarH2OProperties.h"
+#include "QuelmarH2OTemperatureRefinement.h"
 
 namespace QuelmarH2OIF97 {
 
@@ -76,26 +78,30 @@ using namespace QuelmarH2OIF97;
 
 namespace {
 // Reducing and shift constants of Eq. 7.
-const double kPStar = 16.53;    // MPa
-const double kTStar = 1386.0;   // K
-const double kR = 0.461526;     // kJ/(kg K)
+const double kPStar = 16.53;  // MPa
+const double kTStar = 1386.0; // K
 
-using APowers = QuelmarH2OPowers<-1, 32>;   // (7.1 - pi)^I and ^(I - 1) of Table 2
-using BPowers = QuelmarH2OPowers<-42, 17>;  // (tau - 1.222)^J and ^(J - 1) of Table 2
+using APowers = QuelmarH2OPowers<-2, 32>;  // (7.1 - pi)^I, ^(I - 1), ^(I - 2) of Table 2
+using BPowers = QuelmarH2OPowers<-43, 17>; // (tau - 1.222)^J, ^(J - 1), ^(J - 2) of Table 2
 
-// The powers each quantity needs. Enthalpy needs gamma_tau only; entropy
-// gamma and gamma_tau; volume gamma_pi.
+// The powers each quantity of Region1Equation needs. Those of 7.1 - pi are
+// taken per pressure, for the fields (I and I - 1) or for every property.
 struct Region1Exponents {
-    APowers::ExponentSet aAll;
-    BPowers::ExponentSet bEnthalpy, bAll;
-    int I[34], J[34];
+    APowers::ExponentSet aFields, aProperties;
+    BPowers::ExponentSet bEnthalpy, bBoth, bProperties;
+    std::ptrdiff_t I[34], J[34];
 
     Region1Exponents()
     {
-        aAll.Add(Table2I).Add(Table2I, -1);
+        aFields.Add(Table2I).Add(Table2I, -1);
+        aProperties.Add(Table2I).Add(Table2I, -1).Add(Table2I, -2);
         bEnthalpy.Add(Table2J, -1);
-        bAll.Add(Table2J).Add(Table2J, -1);
-        for (int i = 0; i < 34; ++i) I[i] = static_cast<int>(Table2I[i]), J[i] = static_cast<int>(Table2J[i]);
+        bBoth.Add(Table2J).Add(Table2J, -1);
+        bProperties.Add(Table2J).Add(Table2J, -1).Add(Table2J, -2);
+        for (int i = 0; i < 34; ++i) {
+            I[i] = static_cast<std::ptrdiff_t>(Table2I[i]);
+            J[i] = static_cast<std::ptrdiff_t>(Table2J[i]);
+        }
     }
 };
 
@@ -105,114 +111,189 @@ const Region1Exponents& Exponents()
     return exponents;
 }
 
-// Per thread: the powers of (7.1 - pi) at the last pressure evaluated.
-QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure()
+// Per thread: the powers of (7.1 - pi) at the last pressures evaluated, for
+// the fields or for every property.
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure(bool properties)
 {
-    thread_local QuelmarH2OLast<APowers> last;
-    return last;
+    thread_local QuelmarH2OLast<APowers> fields, all;
+    return properties ? all : fields;
 }
 
-// Recent full evaluations (V, H, S) by (T, P).
+// Recent evaluations of the fields (V, H, S) by (T, P).
 QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
 {
     thread_local QuelmarH2OMemo<8, 3> recent;
     return recent;
 }
 
-// The region-1 equation at one pressure, evaluated at one temperature after
-// another, for the quantities asked. The sums are those of Eq. 7 term by
-// term in table order, each term formed as n * (7.1 - pi)^I * (tau - 1.222)^J
-// (or its derivative), from powers taken once per pressure (7.1 - pi, kept
-// for the next evaluation at the same pressure) or once per temperature.
+// The rounding errors of gamma and gamma_tau, from the terms as the sums
+// add them: each term's magnitude times its roundings (its products, u
+// each, and the two powers, w each) and the additions of the recursive
+// summation that it passes through (the first, to zero, is exact); and
+// sum n J (J - 1) a^I b^(J - 1), which is gamma_tautau times b, for the
+// slope.
+struct RoundingBounds {
+    const double u = kQuelmarH2OUnitRoundoff, w = kQuelmarH2OPowerError;
+    double gErr = 0, gTauErr = 0, gTauTauB = 0;
+
+    static double Additions(int i) { return 34 - (i > 0 ? i : 1); }
+    void Gamma(int i, double t) { gErr += std::fabs(t) * ((2 + Additions(i)) * u + 2 * w); }
+    void GammaTau(int i, double t)
+    {
+        gTauErr += std::fabs(t) * ((3 + Additions(i)) * u + 2 * w);
+        gTauTauB += t * (Table2J[i] - 1);
+    }
+};
+
+// IAPWS-IF97 Eq. 7 at one pressure, evaluated at one temperature after
+// another, for the quantities asked: the one evaluation of region 1. The
+// class takes V, H and S from it and its refinement the sums with their
+// error bounds, the IF97 API every property (QuelmarH2ORegion1Properties):
+// the same sums and the same final expressions, so the same doubles.
+//
+// The sums are those of Eq. 7 and its derivatives (Table 4) term by term in
+// the row order of Table 2, each term formed as n * (7.1 - pi)^I *
+// (tau - 1.222)^J (or its derivative, the factors from left to right as
+// written), from correctly rounded powers taken once per pressure (of
+// 7.1 - pi, kept for the next evaluation at the same pressure) or once per
+// temperature (of tau - 1.222).
 class Region1Equation {
 public:
-    enum Quantities { kEnthalpy, kEntropy, kAll };
+    enum Quantities {
+        kEnthalpy,   // gamma_tau: h
+        kEntropy,    // and gamma: s
+        kFields,     // and gamma_pi: v, h and s, the fields of the class
+        kProperties, // and the second derivatives: every property
+    };
 
-    Region1Equation(double P) : e_(Exponents()), p_(P / 1000000), pi_(p_ / kPStar)
+    // The equation at P for quantities up to `most` (kProperties takes the
+    // powers of 7.1 - pi that only the second derivatives need).
+    explicit Region1Equation(double P, Quantities most = kFields)
+        : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / kPStar)
     {
-        aPow_ = LastPressure().Get(P, [this](APowers& aPow) { aPow.Fill(7.1 - pi_, e_.aAll); });
+        const bool all = most == kProperties;
+        aPow_ = LastPressure(all).Get(P, [this, all](APowers& aPow) {
+            aPow.Fill(7.1 - pi_, all ? e_.aProperties : e_.aFields);
+        });
     }
 
-    void At(double T, Quantities q)
+    template <Quantities q>
+    void At(double T)
     {
-        T_ = T;
-        tau_ = kTStar / T;
-        bPow_.Fill(tau_ - 1.222, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
-        g_ = gPi_ = gTau_ = 0;
-        for (int i = 0; i < 34; ++i) {
-            const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
-            const int iI = e_.I[i], iJ = e_.J[i];
-            if (q != kEnthalpy) g_ += n * aPow_[iI] * bPow_[iJ];
-            if (q == kAll) gPi_ += -n * I * aPow_[iI - 1] * bPow_[iJ];
-            gTau_ += n * aPow_[iI] * J * bPow_[iJ - 1];
-        }
+        Prepare(T, q);
+        Sums<q>(QuelmarH2ONoTerms());
     }
 
-    // The same sums as At (bit for bit) for enthalpy or entropy, with the
+    // The same sums as At (bit for bit) for kEnthalpy or kEntropy, with the
     // slope of the compared property and a bound on its rounding error such
     // that the bounds at lo and at hi, added, hold at every temperature of
     // [lo, hi] (see QuelmarH2OTemperatureRefinement.h): the terms'
     // magnitudes are those at T, the T-dependent error factors their largest
     // over the bracket (tau at lo; the relative error of the base
     // tau - 1.222, (tau / b + 1) u, at hi).
-    void AtWithBounds(double T, Quantities q, double lo, double hi)
+    template <Quantities q>
+    void AtWithBounds(double T, double lo, double hi)
     {
-        const double u = DBL_EPSILON / 2, w = kQuelmarH2OPowerError;
-        T_ = T;
-        tau_ = kTStar / T;
+        Prepare(T, q);
+        const RoundingBounds bounds = Sums<q>(RoundingBounds());
+        const double u = bounds.u;
         const double b = tau_ - 1.222;
-        bPow_.Fill(b, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
         const double tauMax = kTStar / lo, bMin = kTStar / hi - 1.222;
-        g_ = gPi_ = gTau_ = 0;
-        double gErr = 0, gTauErr = 0, gTauTauB = 0;
-        for (int i = 0; i < 34; ++i) {
-            const double n = Table2N[i], J = Table2J[i];
-            const int iI = e_.I[i], iJ = e_.J[i];
-            // The roundings of the recursive summation that this term
-            // passes through (the first addition, to zero, is exact).
-            const double additions = 34 - (i > 0 ? i : 1);
-            if (q != kEnthalpy) {
-                const double t = n * aPow_[iI] * bPow_[iJ];
-                g_ += t;
-                gErr += std::fabs(t) * ((2 + additions) * u + 2 * w);
-            }
-            const double t = n * aPow_[iI] * J * bPow_[iJ - 1];
-            gTau_ += t;
-            gTauErr += std::fabs(t) * ((3 + additions) * u + 2 * w);
-            gTauTauB += t * (J - 1);
-        }
         const bool bounded = lo > 0 && bMin > 0 && std::isfinite(tauMax);
         // h is 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
         // roundings with tau's; s = 1000 R (tau gamma_tau - gamma).
-        const double eGTau = gTauErr, eG = gErr;
-        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
-        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
+        const double eGTau = bounds.gTauErr, eG = bounds.gErr;
+        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kRkJ);
+        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kRkJ * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
         errorS_ = bounded ? kQuelmarH2OBoundSafety *
-                                (1000 * kR * (tauMax * eGTau + 2 * u * tauMax * std::fabs(gTau_) + eG + u * sR) +
+                                (1000 * kRkJ * (tauMax * eGTau + 2 * u * tauMax * std::fabs(gTau_) + eG + u * sR) +
                                  2 * u * std::fabs(S))
                           : HUGE_VAL;
         // dh/dT = -1000 R T* gamma_tautau tau / T and ds/dT = (dh/dT) / T.
-        slopeH_ = -1000 * kR * kTStar * (gTauTauB / b) * tau_ / T;
+        slopeH_ = -1000 * kRkJ * kTStar * (bounds.gTauTauB / b) * tau_ / T;
         slopeS_ = slopeH_ / T;
     }
 
     double Slope(Quantities q) const { return q == kEnthalpy ? slopeH_ : slopeS_; }
     double ErrorBound(Quantities q) const { return q == kEnthalpy ? errorH_ : errorS_; }
 
-    double Volume() const { return pi_ * gPi_ * kR * T_ / p_ / 1000; }
-    double Enthalpy() const { return 1000 * (tau_ * gTau_ * kR * T_); }
-    double Entropy() const { return 1000 * (kR * (tau_ * gTau_ - g_)); }
+    // Table 3, with R in kJ/(kg K) and the results in SI units: v after
+    // kFields, h and s after the quantities that name them, every property
+    // after kProperties.
+    double Volume() const { return pi_ * gPi_ * kRkJ * T_ / p_ / 1000; }
+    double Enthalpy() const { return 1000 * (tau_ * gTau_ * kRkJ * T_); }
+    double Entropy() const { return 1000 * (kRkJ * (tau_ * gTau_ - g_)); }
+
+    QuelmarH2OProperties Properties() const
+    {
+        const double tt = tau_ * tau_ * gTauTau_; // tau^2 gamma_tautau
+        const double x = gPi_ - tau_ * gPiTau_;   // gamma_pi - tau gamma_pitau
+        QuelmarH2OProperties out;
+        out.T = T_;
+        out.p = P_;
+        out.v = Volume();
+        out.h = Enthalpy();
+        out.s = Entropy();
+        out.u = 1000 * (kRkJ * T_ * (tau_ * gTau_ - pi_ * gPi_));
+        out.cp = 1000 * (kRkJ * -tt);
+        out.cv = 1000 * (kRkJ * (-tt + x * x / gPiPi_));
+        out.w = std::sqrt(1000 * kRkJ * T_ * (gPi_ * gPi_ / (x * x / tt - gPiPi_)));
+        return out;
+    }
 
 private:
     const Region1Exponents& e_;
-    const double p_, pi_;
+    const double P_, p_, pi_;
     double T_ = 0, tau_ = 0;
-    double g_ = 0, gPi_ = 0, gTau_ = 0;
+    double g_ = 0, gPi_ = 0, gTau_ = 0, gPiPi_ = 0, gTauTau_ = 0, gPiTau_ = 0;
     double slopeH_ = 0, slopeS_ = 0, errorH_ = HUGE_VAL, errorS_ = HUGE_VAL;
     APowers aPow_;
     BPowers bPow_;
+
+    void Prepare(double T, Quantities q)
+    {
+        T_ = T;
+        tau_ = kTStar / T;
+        bPow_.Fill(tau_ - 1.222, q == kEnthalpy ? e_.bEnthalpy : q == kProperties ? e_.bProperties : e_.bBoth);
+    }
+
+    // Eq. 7 and its derivatives (Table 4) for q, each term shown to visit
+    // (its row and its value) as it is added: one loop, compiled for each q.
+    // The pressure factor's base is 7.1 - pi, so each pi-derivative brings a
+    // factor -1.
+    template <Quantities q, class Visit>
+    Visit Sums(Visit visit)
+    {
+        g_ = gPi_ = gTau_ = gPiPi_ = gTauTau_ = gPiTau_ = 0;
+        for (int i = 0; i < 34; ++i) {
+            const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
+            const std::ptrdiff_t iI = e_.I[i], iJ = e_.J[i];
+            if (q != kEnthalpy) {
+                const double t = n * aPow_[iI] * bPow_[iJ];
+                g_ += t;
+                visit.Gamma(i, t);
+            }
+            if (q >= kFields) gPi_ += -n * I * aPow_[iI - 1] * bPow_[iJ];
+            const double tTau = n * aPow_[iI] * J * bPow_[iJ - 1];
+            gTau_ += tTau;
+            visit.GammaTau(i, tTau);
+            if (q == kProperties) {
+                gPiPi_ += n * I * (I - 1) * aPow_[iI - 2] * bPow_[iJ];
+                gTauTau_ += n * aPow_[iI] * J * (J - 1) * bPow_[iJ - 2];
+                gPiTau_ += -n * I * aPow_[iI - 1] * J * bPow_[iJ - 1];
+            }
+        }
+        return visit;
+    }
 };
 } // namespace
+
+QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P)
+{
+    Region1Equation equation(P, Region1Equation::kProperties);
+    equation.At<Region1Equation::kProperties>(T);
+    return equation.Properties();
+}
 
 QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1() : V(0), H(0), S(0) {}
 
@@ -251,10 +332,12 @@ double QuelmarH2OFluidRegion1::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion1::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineWith<Region1Equation>(*this, Recent(), TB_HP(H, P), H, P, Region1Equation::kEnthalpy, &Region1Equation::Enthalpy);
+    return QuelmarH2ORefineWith<Region1Equation, Region1Equation::kEnthalpy>(*this, Recent(), TB_HP(H, P), H, P,
+                                                                             &Region1Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion1::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineWith<Region1Equation>(*this, Recent(), TB_SP(S, P), S, P, Region1Equation::kEntropy, &Region1Equation::Entropy);
+    return QuelmarH2ORefineWith<Region1Equation, Region1Equation::kEntropy>(*this, Recent(), TB_SP(S, P), S, P,
+                                                                            &Region1Equation::Entropy);
 }

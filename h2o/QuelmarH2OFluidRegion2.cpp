@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "QuelmarH2OFluidRegion2.h"
 
-#include <cfloat>
 #include <cmath>
+#include <cstddef>
 
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
-#include "QuelmarH2OTemperatureRefinement.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
 #include "QuelmarH2OMemo.h"
 #include "QuelmarH2OPowers.h"
+#include "QuelmarH2OProperties.h"
+#include "QuelmarH2OTemperatureRefinement.h"
 
 namespace QuelmarH2OIF97 {
 
@@ -216,9 +218,8 @@ double QuelmarH2OIF97::B2bc_H(double p)
 using namespace QuelmarH2OIF97;
 
 namespace {
-// Reducing constants of Eqs. 15 to 17.
-const double kTStar = 540.0;    // K
-const double kR = 0.461526;     // kJ/(kg K)
+// Reducing constants of Eqs. 15 to 17 (p* = 1 MPa).
+const double kTStar = 540.0; // K
 
 // Subregion choice of the backward equations.
 const double kP2a = 4.0;                 // MPa: p <= 4 is subregion 2a
@@ -231,27 +232,33 @@ double SaturationTemperature(double P)
     return region4.T_PX(P, 0);
 }
 
-using PiPowers = QuelmarH2OPowers<0, 24>;    // pi^I and pi^(I - 1) of Table 11
-using BPowers = QuelmarH2OPowers<-1, 58>;    // (tau - 0.5)^J and ^(J - 1) of Table 11
-using TauPowers = QuelmarH2OPowers<-6, 3>;   // tau^J and tau^(J - 1) of Table 10
+using PiPowers = QuelmarH2OPowers<-1, 24>;  // pi^I, ^(I - 1), ^(I - 2) of Table 11
+using BPowers = QuelmarH2OPowers<-2, 58>;   // (tau - 0.5)^J, ^(J - 1), ^(J - 2) of Table 11
+using TauPowers = QuelmarH2OPowers<-7, 3>;  // tau^J, ^(J - 1), ^(J - 2) of Table 10
 
-// The powers each quantity needs. Enthalpy needs gamma_tau only; entropy
-// gamma and gamma_tau; volume gamma_pi.
+// The powers each quantity of Region2Equation needs. Those of pi are taken
+// per pressure, for the fields (I and I - 1) or for every property.
 struct Region2Exponents {
-    PiPowers::ExponentSet piAll;
-    BPowers::ExponentSet bEnthalpy, bAll;
-    TauPowers::ExponentSet tauEnthalpy, tauAll;
-    int I[43], J[43], J0[9];
+    PiPowers::ExponentSet piFields, piProperties;
+    BPowers::ExponentSet bEnthalpy, bBoth, bProperties;
+    TauPowers::ExponentSet tauEnthalpy, tauBoth, tauProperties;
+    std::ptrdiff_t I[43], J[43], J0[9];
 
     Region2Exponents()
     {
-        piAll.Add(Table11I).Add(Table11I, -1);
+        piFields.Add(Table11I).Add(Table11I, -1);
+        piProperties.Add(Table11I).Add(Table11I, -1).Add(Table11I, -2);
         bEnthalpy.Add(Table11J, -1);
-        bAll.Add(Table11J).Add(Table11J, -1);
+        bBoth.Add(Table11J).Add(Table11J, -1);
+        bProperties.Add(Table11J).Add(Table11J, -1).Add(Table11J, -2);
         tauEnthalpy.Add(Table10J, -1);
-        tauAll.Add(Table10J).Add(Table10J, -1);
-        for (int i = 0; i < 43; ++i) I[i] = static_cast<int>(Table11I[i]), J[i] = static_cast<int>(Table11J[i]);
-        for (int i = 0; i < 9; ++i) J0[i] = static_cast<int>(Table10J[i]);
+        tauBoth.Add(Table10J).Add(Table10J, -1);
+        tauProperties.Add(Table10J).Add(Table10J, -1).Add(Table10J, -2);
+        for (int i = 0; i < 43; ++i) {
+            I[i] = static_cast<std::ptrdiff_t>(Table11I[i]);
+            J[i] = static_cast<std::ptrdiff_t>(Table11J[i]);
+        }
+        for (int i = 0; i < 9; ++i) J0[i] = static_cast<std::ptrdiff_t>(Table10J[i]);
     }
 };
 
@@ -261,165 +268,237 @@ const Region2Exponents& Exponents()
     return exponents;
 }
 
-// Per thread: the pressure terms of the last pressure evaluated.
+// Per thread: the pressure terms of the last pressures evaluated, for the
+// fields or for every property.
 struct PressureTerms {
     PiPowers piPow;
     double logPi;
 };
-QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure()
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure(bool properties)
 {
-    thread_local QuelmarH2OLast<PressureTerms> last;
-    return last;
+    thread_local QuelmarH2OLast<PressureTerms> fields, all;
+    return properties ? all : fields;
 }
 
-// Recent full evaluations (V, H, S) by (T, P).
+// Recent evaluations of the fields (V, H, S) by (T, P).
 QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
 {
     thread_local QuelmarH2OMemo<8, 3> recent;
     return recent;
 }
 
-// The region-2 equation at one pressure, evaluated at one temperature after
-// another, for the quantities asked. The sums are those of Eqs. 16 and 17
-// term by term in table order, each term formed as n * pi^I * (tau - 0.5)^J
-// (or its derivative), from powers taken once per pressure (pi, kept for the
-// next evaluation at the same pressure) or once per temperature (tau).
+// The rounding errors of the four sums, from the terms as the sums add
+// them: each term's magnitude times its roundings (its products, u each,
+// the powers, w each, and for powers of tau, whose base carries the
+// division's rounding, |k| u more) and the additions of the recursive
+// summation that it passes through (the first, to zero, is exact; gamma_o
+// starts from ln pi and passes through nine); and the sums
+// n J (J - 1) pi^I b^(J - 1) and n J (J - 1) tau^(J - 1), which are
+// gamma_r_tautau times b and gamma_o_tautau times tau, for the slope.
+struct RoundingBounds {
+    const double u = kQuelmarH2OUnitRoundoff, w = kQuelmarH2OPowerError;
+    double grErr = 0, grTauErr = 0, grTauTauB = 0;
+    double goErr, goTauErr = 0, goTauTauTau = 0;
+
+    explicit RoundingBounds(double logPi) : goErr((w + 9 * u) * std::fabs(logPi)) {}
+
+    static double Additions(int i) { return 43 - (i > 0 ? i : 1); }
+    void Residual(int i, double t) { grErr += std::fabs(t) * ((2 + Additions(i)) * u + 2 * w); }
+    void ResidualTau(int i, double t)
+    {
+        grTauErr += std::fabs(t) * ((3 + Additions(i)) * u + 2 * w);
+        grTauTauB += t * (Table11J[i] - 1);
+    }
+    void Ideal(int i, double t) { goErr += std::fabs(t) * ((1 + 9 - i) * u + w + std::fabs(Table10J[i]) * u); }
+    void IdealTau(int i, double t)
+    {
+        const double J = Table10J[i];
+        goTauErr += std::fabs(t) * ((2 + 9 - (i > 0 ? i : 1)) * u + w + std::fabs(J - 1) * u);
+        goTauTauTau += t * (J - 1);
+    }
+};
+
+// IAPWS-IF97 Eqs. 15 to 17 at one pressure, evaluated at one temperature
+// after another, for the quantities asked: the one evaluation of region 2.
+// The class takes V, H and S from it and its refinement the sums with their
+// error bounds, the IF97 API every property (QuelmarH2ORegion2Properties):
+// the same sums and the same final expressions, so the same doubles.
+//
+// The sums are those of the ideal-gas part (Eq. 16) and the residual part
+// (Eq. 17) and their derivatives (Tables 13 and 14) term by term in the row
+// order of Tables 10 and 11, each term formed as n * tau^J or
+// n * pi^I * (tau - 0.5)^J (or its derivative, the factors from left to
+// right as written), from correctly rounded powers taken once per pressure
+// (of pi, and ln pi, kept for the next evaluation at the same pressure) or
+// once per temperature (of tau and tau - 0.5).
 class Region2Equation {
 public:
-    enum Quantities { kEnthalpy, kEntropy, kAll };
+    enum Quantities {
+        kEnthalpy,   // gamma_tau: h
+        kEntropy,    // and gamma: s
+        kFields,     // and gamma_pi: v, h and s, the fields of the class
+        kProperties, // and the second derivatives: every property
+    };
 
-    Region2Equation(double P) : e_(Exponents()), p_(P / 1000000), pi_(p_ / 1)
+    // The equation at P for quantities up to `most` (kProperties takes the
+    // powers of pi that only the second derivatives need).
+    explicit Region2Equation(double P, Quantities most = kFields)
+        : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / 1)
     {
-        const PressureTerms& terms = LastPressure().Get(P, [this](PressureTerms& t) {
-            t.piPow.Fill(pi_, e_.piAll);
+        const bool all = most == kProperties;
+        const PressureTerms& terms = LastPressure(all).Get(P, [this, all](PressureTerms& t) {
+            t.piPow.Fill(pi_, all ? e_.piProperties : e_.piFields);
             t.logPi = QuelmarH2OMath::Log(pi_);
         });
         piPow_ = terms.piPow;
         logPi_ = terms.logPi;
     }
 
-    void At(double T, Quantities q)
+    template <Quantities q>
+    void At(double T)
     {
-        T_ = T;
-        tau_ = kTStar / T;
-        const double b = tau_ - 0.5;
-        bPow_.Fill(b, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
-        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : e_.tauAll);
-
-        // Residual part, Eq. 17.
-        gr_ = grPi_ = grTau_ = 0;
-        for (int i = 0; i < 43; ++i) {
-            const double n = Table11N[i], I = Table11I[i], J = Table11J[i];
-            const int iI = e_.I[i], iJ = e_.J[i];
-            if (q != kEnthalpy) gr_ += n * piPow_[iI] * bPow_[iJ];
-            if (q == kAll) grPi_ += n * I * piPow_[iI - 1] * bPow_[iJ];
-            grTau_ += n * piPow_[iI] * J * bPow_[iJ - 1];
-        }
-
-        // Ideal-gas part, Eq. 16.
-        go_ = logPi_;
-        goTau_ = 0;
-        for (int i = 0; i < 9; ++i) {
-            const double n = Table10N[i], J = Table10J[i];
-            if (q != kEnthalpy) go_ += n * tauPow_[e_.J0[i]];
-            goTau_ += n * J * tauPow_[e_.J0[i] - 1];
-        }
+        Prepare(T, q);
+        Sums<q>(QuelmarH2ONoTerms());
     }
 
-    // The same sums as At (bit for bit) for enthalpy or entropy, with the
+    // The same sums as At (bit for bit) for kEnthalpy or kEntropy, with the
     // slope of the compared property and a bound on its rounding error such
     // that the bounds at lo and at hi, added, hold at every temperature of
     // [lo, hi] (see QuelmarH2OTemperatureRefinement.h): the terms'
     // magnitudes are those at T, the T-dependent error factors their largest
     // over the bracket (tau at lo; the relative error of the base tau - 0.5,
     // (tau / b + 1) u, at hi; that of tau is u).
-    void AtWithBounds(double T, Quantities q, double lo, double hi)
+    template <Quantities q>
+    void AtWithBounds(double T, double lo, double hi)
     {
-        const double u = DBL_EPSILON / 2, w = kQuelmarH2OPowerError;
-        T_ = T;
-        tau_ = kTStar / T;
+        Prepare(T, q);
+        const RoundingBounds bounds = Sums<q>(RoundingBounds(logPi_));
+        const double u = bounds.u;
         const double b = tau_ - 0.5;
-        bPow_.Fill(b, q == kEnthalpy ? e_.bEnthalpy : e_.bAll);
-        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : e_.tauAll);
         const double tauMax = kTStar / lo, bMin = kTStar / hi - 0.5;
-
-        // Residual part, Eq. 17.
-        gr_ = grPi_ = grTau_ = 0;
-        double grErr = 0, grTauErr = 0, grTauTauB = 0;
-        for (int i = 0; i < 43; ++i) {
-            const double n = Table11N[i], J = Table11J[i];
-            const int iI = e_.I[i], iJ = e_.J[i];
-            // The roundings of the recursive summation that this term
-            // passes through (the first addition, to zero, is exact).
-            const double additions = 43 - (i > 0 ? i : 1);
-            if (q != kEnthalpy) {
-                const double t = n * piPow_[iI] * bPow_[iJ];
-                gr_ += t;
-                grErr += std::fabs(t) * ((2 + additions) * u + 2 * w);
-            }
-            const double t = n * piPow_[iI] * J * bPow_[iJ - 1];
-            grTau_ += t;
-            grTauErr += std::fabs(t) * ((3 + additions) * u + 2 * w);
-            grTauTauB += t * (J - 1);
-        }
-
-        // Ideal-gas part, Eq. 16.
-        go_ = logPi_;
-        goTau_ = 0;
-        // gamma_o starts from ln pi and passes through nine additions.
-        double goErr = (w + 9 * u) * std::fabs(logPi_), goTauErr = 0, goTauTauTau = 0;
-        for (int i = 0; i < 9; ++i) {
-            const double n = Table10N[i], J = Table10J[i];
-            if (q != kEnthalpy) {
-                const double t = n * tauPow_[e_.J0[i]];
-                go_ += t;
-                goErr += std::fabs(t) * ((1 + 9 - i) * u + w + std::fabs(J) * u);
-            }
-            const double t = n * J * tauPow_[e_.J0[i] - 1];
-            goTau_ += t;
-            goTauErr += std::fabs(t) * ((2 + 9 - (i > 0 ? i : 1)) * u + w + std::fabs(J - 1) * u);
-            goTauTauTau += t * (J - 1);
-        }
-
         const bool bounded = lo > 0 && bMin > 0 && std::isfinite(tauMax);
         // gamma_tau = go_tau + gr_tau and gamma = go + gr, one addition each; h is
         // 1000 R T* gamma_tau computed as 1000 (tau gamma_tau R T), five
         // roundings with tau's; s = 1000 R (tau gamma_tau - gamma), and
         // |gamma| <= tau |gamma_tau| + |s| / (1000 R).
         const double G = goTau_ + grTau_;
-        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kR);
-        const double eGTau = grTauErr + goTauErr + u * std::fabs(G);
-        const double eG = grErr + goErr + u * (tauMax * std::fabs(G) + sR);
-        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kR * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
+        const double H = Enthalpy(), S = Entropy(), sR = std::fabs(S) / (1000 * kRkJ);
+        const double eGTau = bounds.grTauErr + bounds.goTauErr + u * std::fabs(G);
+        const double eG = bounds.grErr + bounds.goErr + u * (tauMax * std::fabs(G) + sR);
+        errorH_ = bounded ? kQuelmarH2OBoundSafety * (1000 * kRkJ * kTStar * eGTau + 5 * u * std::fabs(H)) : HUGE_VAL;
         errorS_ = bounded ? kQuelmarH2OBoundSafety *
-                                (1000 * kR * (tauMax * eGTau + 2 * u * tauMax * std::fabs(G) + eG + u * sR) +
+                                (1000 * kRkJ * (tauMax * eGTau + 2 * u * tauMax * std::fabs(G) + eG + u * sR) +
                                  2 * u * std::fabs(S))
                           : HUGE_VAL;
         // dh/dT = -1000 R T* gamma_tautau tau / T and ds/dT = (dh/dT) / T.
-        const double gTauTau = goTauTauTau / tau_ + grTauTauB / b;
-        slopeH_ = -1000 * kR * kTStar * gTauTau * tau_ / T;
+        const double gTauTau = bounds.goTauTauTau / tau_ + bounds.grTauTauB / b;
+        slopeH_ = -1000 * kRkJ * kTStar * gTauTau * tau_ / T;
         slopeS_ = slopeH_ / T;
     }
 
     double Slope(Quantities q) const { return q == kEnthalpy ? slopeH_ : slopeS_; }
     double ErrorBound(Quantities q) const { return q == kEnthalpy ? errorH_ : errorS_; }
 
-    double Volume() const { return pi_ * (1.0 / pi_ + grPi_) * kR * T_ / p_ / 1000; }
-    double Enthalpy() const { return 1000 * (tau_ * (goTau_ + grTau_) * kR * T_); }
-    double Entropy() const { return 1000 * (kR * (tau_ * (goTau_ + grTau_) - (go_ + gr_))); }
+    // Table 12, with R in kJ/(kg K) and the results in SI units: v after
+    // kFields, h and s after the quantities that name them, every property
+    // after kProperties.
+    double Volume() const { return pi_ * (1.0 / pi_ + grPi_) * kRkJ * T_ / p_ / 1000; }
+    double Enthalpy() const { return 1000 * (tau_ * (goTau_ + grTau_) * kRkJ * T_); }
+    double Entropy() const { return 1000 * (kRkJ * (tau_ * (goTau_ + grTau_) - (go_ + gr_))); }
+
+    QuelmarH2OProperties Properties() const
+    {
+        const double piGrPi = pi_ * grPi_;
+        const double tt = tau_ * tau_ * (goTauTau_ + grTauTau_); // tau^2 gamma_tautau
+        const double x = 1 + piGrPi - tau_ * pi_ * grPiTau_;     // 1 + pi gr_pi - tau pi gr_pitau
+        const double y = 1 - pi_ * pi_ * grPiPi_;                // 1 - pi^2 gr_pipi
+        QuelmarH2OProperties out;
+        out.T = T_;
+        out.p = P_;
+        out.v = Volume();
+        out.h = Enthalpy();
+        out.s = Entropy();
+        out.u = 1000 * (kRkJ * T_ * (tau_ * (goTau_ + grTau_) - (1 + piGrPi)));
+        out.cp = 1000 * (kRkJ * -tt);
+        out.cv = 1000 * (kRkJ * (-tt - x * x / y));
+        out.w = std::sqrt(1000 * kRkJ * T_ * ((1 + 2 * piGrPi + piGrPi * piGrPi) / (y + x * x / tt)));
+        return out;
+    }
 
 private:
     const Region2Exponents& e_;
-    const double p_, pi_;
+    const double P_, p_, pi_;
     double logPi_;
     double T_ = 0, tau_ = 0;
-    double gr_ = 0, grPi_ = 0, grTau_ = 0, go_ = 0, goTau_ = 0;
+    double gr_ = 0, grPi_ = 0, grTau_ = 0, grPiPi_ = 0, grTauTau_ = 0, grPiTau_ = 0;
+    double go_ = 0, goTau_ = 0, goTauTau_ = 0;
     double slopeH_ = 0, slopeS_ = 0, errorH_ = HUGE_VAL, errorS_ = HUGE_VAL;
     PiPowers piPow_;
     BPowers bPow_;
     TauPowers tauPow_;
+
+    void Prepare(double T, Quantities q)
+    {
+        T_ = T;
+        tau_ = kTStar / T;
+        bPow_.Fill(tau_ - 0.5, q == kEnthalpy ? e_.bEnthalpy : q == kProperties ? e_.bProperties : e_.bBoth);
+        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : q == kProperties ? e_.tauProperties : e_.tauBoth);
+    }
+
+    // Eqs. 16 and 17 and their derivatives (Tables 13 and 14) for q, each
+    // term shown to visit (its row and its value) as it is added: one loop,
+    // compiled for each q.
+    template <Quantities q, class Visit>
+    Visit Sums(Visit visit)
+    {
+        // Residual part, Eq. 17.
+        gr_ = grPi_ = grTau_ = grPiPi_ = grTauTau_ = grPiTau_ = 0;
+        for (int i = 0; i < 43; ++i) {
+            const double n = Table11N[i], I = Table11I[i], J = Table11J[i];
+            const std::ptrdiff_t iI = e_.I[i], iJ = e_.J[i];
+            if (q != kEnthalpy) {
+                const double t = n * piPow_[iI] * bPow_[iJ];
+                gr_ += t;
+                visit.Residual(i, t);
+            }
+            if (q >= kFields) grPi_ += n * I * piPow_[iI - 1] * bPow_[iJ];
+            const double tTau = n * piPow_[iI] * J * bPow_[iJ - 1];
+            grTau_ += tTau;
+            visit.ResidualTau(i, tTau);
+            if (q == kProperties) {
+                grPiPi_ += n * I * (I - 1) * piPow_[iI - 2] * bPow_[iJ];
+                grTauTau_ += n * piPow_[iI] * J * (J - 1) * bPow_[iJ - 2];
+                grPiTau_ += n * I * piPow_[iI - 1] * J * bPow_[iJ - 1];
+            }
+        }
+
+        // Ideal-gas part, Eq. 16; its pi derivatives are 1/pi and -1/pi^2.
+        go_ = logPi_;
+        goTau_ = goTauTau_ = 0;
+        for (int i = 0; i < 9; ++i) {
+            const double n = Table10N[i], J = Table10J[i];
+            const std::ptrdiff_t j = e_.J0[i];
+            if (q != kEnthalpy) {
+                const double t = n * tauPow_[j];
+                go_ += t;
+                visit.Ideal(i, t);
+            }
+            const double tTau = n * J * tauPow_[j - 1];
+            goTau_ += tTau;
+            visit.IdealTau(i, tTau);
+            if (q == kProperties) goTauTau_ += n * J * (J - 1) * tauPow_[j - 2];
+        }
+        return visit;
+    }
 };
 } // namespace
+
+QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P)
+{
+    Region2Equation equation(P, Region2Equation::kProperties);
+    equation.At<Region2Equation::kProperties>(T);
+    return equation.Properties();
+}
 
 QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2() : V(0), H(0), S(0) {}
 
@@ -520,10 +599,12 @@ double QuelmarH2OFluidRegion2::TB_SP(double S, double P) const
 
 double QuelmarH2OFluidRegion2::T_HP(double H, double P)
 {
-    return QuelmarH2ORefineWith<Region2Equation>(*this, Recent(), TB_HP(H, P), H, P, Region2Equation::kEnthalpy, &Region2Equation::Enthalpy);
+    return QuelmarH2ORefineWith<Region2Equation, Region2Equation::kEnthalpy>(*this, Recent(), TB_HP(H, P), H, P,
+                                                                             &Region2Equation::Enthalpy);
 }
 
 double QuelmarH2OFluidRegion2::T_SP(double S, double P)
 {
-    return QuelmarH2ORefineWith<Region2Equation>(*this, Recent(), TB_SP(S, P), S, P, Region2Equation::kEntropy, &Region2Equation::Entropy);
+    return QuelmarH2ORefineWith<Region2Equation, Region2Equation::kEntropy>(*this, Recent(), TB_SP(S, P), S, P,
+                                                                            &Region2Equation::Entropy);
 }

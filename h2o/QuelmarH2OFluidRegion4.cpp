@@ -5,6 +5,7 @@
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
 #include "QuelmarH2OMemo.h"
@@ -26,11 +27,9 @@ using namespace QuelmarH2OIF97;
 namespace {
 const double (&n)[11] = Table34N;
 
-// Range of the saturation equations.
-const double kTLow = 273.15;          // K
-const double kTCritical = 647.096;    // K
-const double kPLow = 0.000611212677;  // MPa
-const double kPCritical = 22.064;     // MPa
+// Range of the saturation equations: from 273.15 K (psat there, MPa) to
+// the critical point.
+const double kPLow = 0.000611212677; // MPa
 
 // Lever rule between saturated liquid and saturated vapour at (T, P),
 // reading the field of both phase objects.
@@ -53,10 +52,10 @@ QuelmarH2OFluidRegion4::QuelmarH2OFluidRegion4() {}
 double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
 {
     double t = T;
-    if (T < kTLow)
-        t = kTLow;
-    else if (T > kTCritical)
-        t = kTCritical;
+    if (T < if97::kTMin)
+        t = if97::kTMin;
+    else if (T > if97::kTc)
+        t = if97::kTc;
     const double theta = t + n[9] / (t - n[10]);
     const double theta2 = theta * theta;
     const double A = theta2 + n[1] * theta + n[2];
@@ -73,8 +72,8 @@ double SaturationTemperature(double P)
     double p = P / 1000000;
     if (p < kPLow)
         p = kPLow;
-    else if (p > kPCritical)
-        p = kPCritical;
+    else if (p > kPcMPa)
+        p = kPcMPa;
     const double beta = QuelmarH2OMath::PowQuarter(p, 1);
     const double beta2 = beta * beta;
     const double E = beta2 + n[3] * beta + n[6];

@@ -5,6 +5,7 @@
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
@@ -20,10 +21,6 @@ double QuelmarH2OIF97::B23_T(double p)
 using QuelmarH2OIF97::B23_T;
 
 namespace {
-const double kTLow = 273.15;    // K
-const double kT13 = 623.15;     // K: upper end of region 1, lower end of region 3
-const double kTHigh = 1073.15;  // K: upper end of region 2
-const double kPHigh = 100.0;    // MPa
 
 // The property that R_HP and R_SP compare: the field of the region objects
 // and the wet-steam operation of region 4.
@@ -51,9 +48,9 @@ int RegionByProperty(double Y, double P)
     QuelmarH2OFluidRegion4 region4;
 
     const double p = P / 1000000;
-    const double ps273 = region4.P_TX(kTLow, 0) / 1000000;
-    const double ps623 = region4.P_TX(kT13, 0) / 1000000;
-    if (!(ps273 <= p && p <= kPHigh)) return 0;
+    const double ps273 = region4.P_TX(if97::kTMin, 0) / 1000000;
+    const double ps623 = region4.P_TX(if97::kT13, 0) / 1000000;
+    if (!(ps273 <= p && p <= QuelmarH2OIF97::kPMaxMPa)) return 0;
 
     // The bounds are pure functions of the temperature and P, each computed
     // only when a comparison needs it.
@@ -84,10 +81,10 @@ int RegionByProperty(double Y, double P)
         }
     }
 
-    const double y1_273 = y1(kTLow);
+    const double y1_273 = y1(if97::kTMin);
 
     if (p <= ps623) {
-        const double y2_623 = y2(kT13);
+        const double y2_623 = y2(if97::kT13);
         if (y1_273 <= Y && Y <= y2_623) {
             const double yL = Property::Wet(region4, P, 0);
             const double yV = Property::Wet(region4, P, 1.0);
@@ -95,12 +92,12 @@ int RegionByProperty(double Y, double P)
             if (Y > yV) return 2;
             return 4;
         }
-        if (y2_623 <= Y && Y <= y2(kTHigh)) return 2;
+        if (y2_623 <= Y && Y <= y2(if97::kT25)) return 2;
         return 0;
     }
 
-    if (y1_273 <= Y && Y <= y2(kTHigh)) {
-        if (Y <= y1(kT13)) return 1;
+    if (y1_273 <= Y && Y <= y2(if97::kT25)) {
+        if (Y <= y1(if97::kT13)) return 1;
         if (Y >= y2(B23_T(p))) return 2;
         return 3;
     }
@@ -112,16 +109,16 @@ QuelmarH2OFluidRegionIndex::QuelmarH2OFluidRegionIndex() {}
 
 int QuelmarH2OFluidRegionIndex::R_TP(double T, double P) const
 {
-    if (!(kTLow <= T && T <= kTHigh)) return 0;
+    if (!(if97::kTMin <= T && T <= if97::kT25)) return 0;
 
     QuelmarH2OFluidRegion4 region4;
     const double ps = region4.P_TX(T, 0) / 1000000;
-    const double ps273 = region4.P_TX(kTLow, 0) / 1000000;
-    const double ps623 = region4.P_TX(kT13, 0) / 1000000;
+    const double ps273 = region4.P_TX(if97::kTMin, 0) / 1000000;
+    const double ps623 = region4.P_TX(if97::kT13, 0) / 1000000;
 
     const double p = P / 1000000;
-    if (!(ps273 <= p && p <= kPHigh)) return 0;
-    if (T <= kT13) return p >= ps ? 1 : 2;
+    if (!(ps273 <= p && p <= QuelmarH2OIF97::kPMaxMPa)) return 0;
+    if (T <= if97::kT13) return p >= ps ? 1 : 2;
     if (p <= ps623) return 2;
     return T >= B23_T(p) ? 2 : 3;
 }

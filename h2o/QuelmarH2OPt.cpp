@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "QuelmarH2OPt.h"
 
+#include "IF97.h"
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OFluidRegionIndex.h"
 
 namespace {
-// Limits of the wet-steam input pairs.
-const double kTLow = 273.15;       // K
-const double kTHigh = 623.15;      // K
+// Limits of the wet-steam input pairs: T from if97::kTMin to if97::kT13,
+// P from about psat there to psat(623.15 K).
 const double kPLow = 611.213;      // Pa
 const double kPHigh = 16529200.0;  // Pa
 
@@ -135,7 +135,7 @@ bool QuelmarH2OPt::Set_TX(double T, double X)
 {
     this->T = T;
     this->X = X;
-    if (!(kTLow <= T && T <= kTHigh && 0 <= X && X <= 1)) return false;
+    if (!(if97::kTMin <= T && T <= if97::kT13 && 0 <= X && X <= 1)) return false;
     QuelmarH2OFluidRegion4 region4;
     P = region4.P_TX(T, X);
     V = region4.V_TX(T, X);

@@ -8,6 +8,7 @@
 // h-s and T-s diagrams and how many sweep points are marked.
 #include <vector>
 
+#include "IF97.h"
 #include "Model.h"
 
 namespace cogen {
@@ -20,7 +21,7 @@ constexpr double kQualities[kQualityCount] = {0.7, 0.75, 0.8, 0.85, 0.9, 0.95};
 // point (K).
 constexpr int kSaturationPoints = 301;
 constexpr double kSaturationTMin = 273.16;
-constexpr double kSaturationTMax = 647.096;
+constexpr double kSaturationTMax = if97::kTc;
 // Most points of a sweep drawn with markers: with more, the markers would
 // merge into a band, and the curves are lines only.
 constexpr int kMaxMarkedPoints = 40;

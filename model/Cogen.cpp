@@ -13,10 +13,6 @@ namespace {
 const double kEfficiency = cogen::kDefaultEfficiency; // of both expansions unless set
 const double kKelvin = cogen::kKelvinAtZeroCelsius;
 const double kPascal = cogen::kPascalPerBar;
-// IAPWS-IF97's highest pressure and the critical point.
-const double kIf97PMax = 100e6;  // Pa
-const double kCriticalP = 22.064e6; // Pa
-const double kCriticalT = 647.096;  // K
 
 // A fresh message stream: text and numbers written piece by piece, numbers
 // the way an output stream with default formatting writes them (general
@@ -325,7 +321,7 @@ bool Cogen::LimitsIf97()
 
     ErrorInput = cogen::kTurP;
     const double inletP = TUR_P * kPascal;
-    if (!(inletP <= kIf97PMax)) {
+    if (!(inletP <= if97::kPMax)) {
         message << "turbine inlet pressure " << TUR_P << " bar is outside the supported range of the steam tables";
         Error = message.str();
         return false;
@@ -333,8 +329,8 @@ bool Cogen::LimitsIf97()
     // Below the critical pressure the inlet steam is superheated above its
     // saturation temperature; at and above it, supercritical above the
     // critical temperature, which tops the extraction temperatures then.
-    const bool supercritical = !(inletP < kCriticalP);
-    const if97::Value inlet = supercritical ? if97::Value{if97::Status::kOk, kCriticalT}
+    const bool supercritical = !(inletP < if97::kPc);
+    const if97::Value inlet = supercritical ? if97::Value{if97::Status::kOk, if97::kTc}
                                             : if97::SaturationTemperature(inletP);
     if (!inlet) {
         message << "turbine inlet pressure " << TUR_P << " bar is outside the supported range of the steam tables";
@@ -374,7 +370,7 @@ bool Cogen::CalculateIf97()
 
     ErrorInput = cogen::kStxT;
     if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
-        Error = ExtractionRangeProblem(STX_T, CDR_TSAT, TUR_TSAT, CDR_P, TUR_P, !(TUR_P * kPascal < kCriticalP));
+        Error = ExtractionRangeProblem(STX_T, CDR_TSAT, TUR_TSAT, CDR_P, TUR_P, !(TUR_P * kPascal < if97::kPc));
         return false;
     }
 

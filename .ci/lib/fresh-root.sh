@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A fresh minimal Debian 12 root for the CI steps that install into one
 # (.ci/steps/70-fresh-machine, 75-packages); sourced, not run:
 #

@@ -48,20 +48,22 @@ constexpr double kWetShortcutP = 16.0;
 constexpr double kLiquid273H = 1e5, kLiquid273S = 100;
 constexpr double kVapour1073H = 4e6, kVapour1073S = 7000;
 
+// The most rows of a backward-equation table (Table 25 has 46).
+constexpr int kBackwardRows = 46;
+
 // The distinct exponents of one column of a backward-equation table, as
 // QuelmarH2OMath::Powers takes them: integers (d = 1) or, when any is not an
 // integer, quarters (d = 4, the exponents times four); at[i] is row i's
 // place in the array of powers.
-template <int Rows>
 struct BackwardColumn {
     int d = 1, lo = 0, hi = 0, count = 0; // lo and hi: the least and greatest exponent and 0
-    int list[Rows] = {}, at[Rows] = {};
+    int list[kBackwardRows] = {}, at[kBackwardRows] = {};
 
-    explicit BackwardColumn(const double (&e)[Rows])
+    BackwardColumn(const double* e, int rows)
     {
-        for (int i = 0; i < Rows; ++i)
+        for (int i = 0; i < rows; ++i)
             if (e[i] != static_cast<int>(e[i])) d = 4;
-        for (int i = 0; i < Rows; ++i) {
+        for (int i = 0; i < rows; ++i) {
             const int k = static_cast<int>(e[i] * d);
             lo = k < lo ? k : lo;
             hi = k > hi ? k : hi;
@@ -69,18 +71,22 @@ struct BackwardColumn {
             for (int c = 0; c < count; ++c) seen = seen || list[c] == k;
             if (!seen) list[count++] = k;
         }
-        for (int i = 0; i < Rows; ++i) at[i] = static_cast<int>(e[i] * d) - lo;
+        for (int i = 0; i < rows; ++i) at[i] = static_cast<int>(e[i] * d) - lo;
     }
 };
 
-// A backward-equation table with its exponent columns.
-template <int Rows>
+// A backward-equation table (coefficients n, exponents I and J) with its
+// exponent columns.
 struct BackwardTable {
-    const double (&n)[Rows];
-    BackwardColumn<Rows> I, J;
+    const double* n;
+    int rows;
+    BackwardColumn I, J;
+
+    template <int Rows>
     BackwardTable(const double (&n_)[Rows], const double (&I_)[Rows], const double (&J_)[Rows])
-        : n(n_), I(I_), J(J_)
+        : n(n_), rows(Rows), I(I_, Rows), J(J_, Rows)
     {
+        static_assert(Rows <= kBackwardRows, "a table longer than kBackwardRows");
     }
 };
 
@@ -88,14 +94,13 @@ struct BackwardTable {
 // each term formed as (n * first power) * second power, each power the
 // correctly rounded one (integer or quarter exponents), the powers of each
 // base taken together in one pass.
-template <int Rows>
-double BackwardSum(const BackwardTable<Rows>& t, double x, double y)
+inline double BackwardSum(const BackwardTable& t, double x, double y)
 {
     double xPow[129], yPow[129]; // exponents -64 to 64 (quarters: -16 to 16)
     QuelmarH2OMath::Powers(x, t.I.d, t.I.list, t.I.count, xPow, t.I.lo, t.I.lo, t.I.hi);
     QuelmarH2OMath::Powers(y, t.J.d, t.J.list, t.J.count, yPow, t.J.lo, t.J.lo, t.J.hi);
     double sum = 0;
-    for (int i = 0; i < Rows; ++i) sum += t.n[i] * xPow[t.I.at[i]] * yPow[t.J.at[i]];
+    for (int i = 0; i < t.rows; ++i) sum += t.n[i] * xPow[t.I.at[i]] * yPow[t.J.at[i]];
     return sum;
 }
 

@@ -22,7 +22,8 @@
 // evaluates for V, H and S, the boundary states of the region selection)
 // can be looked up instead of computed. Keeping the bits (not comparing
 // with ==) keeps -0.0 apart from 0.0 and lets a NaN argument hit as well.
-// Meant for thread_local instances: zero-initialised storage is empty.
+// Every member is initialised (empty), by constant initialisation: a
+// thread_local instance needs no guard at its first use.
 template <int Size, int Values>
 class QuelmarH2OMemo {
 public:
@@ -56,13 +57,13 @@ private:
         std::uint64_t x, y;
         double value[Values];
     };
-    Entry entry_[Size];
-    int next_;
-    int used_;
+    Entry entry_[Size] = {};
+    int next_ = 0;
+    int used_ = 0;
 };
 
 // Set the region's V, H, S from an equation that holds a full evaluation
-// (every quantity) at T and P, and keep them among the recent ones.
+// (the fields, kFields) at T and P, and keep them among the recent ones.
 template <class Region, class Memo, class Equation>
 void QuelmarH2OTakeFullEvaluation(Region& region, Memo& recent, const Equation& equation, double T, double P)
 {
@@ -83,14 +84,14 @@ void QuelmarH2OComputeWith(Region& region, Memo& recent, double T, double P)
         return;
     }
     Equation equation(P);
-    equation.At(T, Equation::kAll);
+    equation.template At<Equation::kFields>(T);
     QuelmarH2OTakeFullEvaluation(region, recent, equation, T, P);
 }
 
 // The values last computed from a few doubles, keyed by their bits: the
 // powers of the reduced pressure that evaluations at one pressure share (a
-// model run moves between three or four pressures and back).
-// Meant for thread_local instances: zero-initialised storage is empty.
+// model run moves between three or four pressures and back). Initialised
+// empty, as QuelmarH2OMemo is.
 template <class Value, int Size = 4>
 class QuelmarH2OLast {
 public:
@@ -114,9 +115,9 @@ private:
         std::uint64_t key;
         Value value;
     };
-    Entry entry_[Size];
-    int next_;
-    int used_;
+    Entry entry_[Size] = {};
+    int next_ = 0;
+    int used_ = 0;
 };
 
 #endif

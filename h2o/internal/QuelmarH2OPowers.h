@@ -2,6 +2,8 @@
 #ifndef QUELMAR_H2O_POWERS_H
 #define QUELMAR_H2O_POWERS_H
 
+#include <cstddef>
+
 #include "QuelmarH2OMath.h"
 
 // The powers base^e that one evaluation of an IAPWS-IF97 sum needs, all
@@ -48,8 +50,9 @@ public:
         QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo, set.first_, set.last_);
     }
 
-    // base^e for an exponent of the set given to the last Fill.
-    double operator[](int e) const { return value_[e - Lo]; }
+    // base^e for an exponent of the set given to the last Fill (an index
+    // as wide as an address: e +- k folds into the addressing).
+    double operator[](std::ptrdiff_t e) const { return value_[e - Lo]; }
 
 private:
     double value_[kSize];

@@ -25,9 +25,13 @@ struct QuelmarH2OProperties {
 // but T and p is NaN.
 //
 // In regions 1 and 2, v, h and s are the very doubles that
-// QuelmarH2OFluidRegion1 and QuelmarH2OFluidRegion2 give for V, H and S
-// (the same sums, term by term in the same order, and the same final
-// expressions).
-QuelmarH2OProperties QuelmarH2OPropertiesTP(int region, double T, double P);
+// QuelmarH2OFluidRegion1 and QuelmarH2OFluidRegion2 give for V, H and S.
+[[nodiscard]] QuelmarH2OProperties QuelmarH2OPropertiesTP(int region, double T, double P);
+
+// Region 1 and region 2 by that one evaluation of each region's equation
+// that their classes take V, H and S from (QuelmarH2OFluidRegion1.cpp,
+// QuelmarH2OFluidRegion2.cpp).
+[[nodiscard]] QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P);
+[[nodiscard]] QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P);
 
 #endif

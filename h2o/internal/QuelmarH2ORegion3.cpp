@@ -8,6 +8,7 @@
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
@@ -52,10 +53,9 @@ using namespace QuelmarH2OIF97;
 using QuelmarH2ORegion3::State;
 
 namespace {
-// Reducing constants of Eq. 28.
-const double kRhoStar = 322.0;   // kg/m3
-const double kTStar = 647.096;   // K
-const double kR = 0.461526;      // kJ/(kg K)
+// Reducing constants of Eq. 28: the critical density and temperature.
+const double kRhoStar = if97::kRhoc; // kg/m3
+const double kTStar = if97::kTc;     // K
 
 using DeltaPowers = QuelmarH2OPowers<-2, 11>;
 using TauPowers = QuelmarH2OPowers<-2, 26>;
@@ -125,13 +125,13 @@ void QuelmarH2ORegion3Equation::At(double rho, Quantities q)
 // Table 31: p / (rho R T) = delta phi_delta; R T in kJ/kg, rho R T in kPa.
 double QuelmarH2ORegion3Equation::Pressure() const
 {
-    return 1000 * (rho_ * kR * T_ * (delta_ * phiD_));
+    return 1000 * (rho_ * kRkJ * T_ * (delta_ * phiD_));
 }
 
 // dp/drho = R T (2 delta phi_delta + delta^2 phi_deltadelta).
 double QuelmarH2ORegion3Equation::PressureSlope() const
 {
-    return 1000 * (kR * T_ * (2 * delta_ * phiD_ + delta_ * delta_ * phiDD_));
+    return 1000 * (kRkJ * T_ * (2 * delta_ * phiD_ + delta_ * delta_ * phiDD_));
 }
 
 namespace {
@@ -208,7 +208,7 @@ void QuelmarH2ORegion3Equation::TakePolynomial()
     }
     coefficient_[0] = {Table30N[0], 0};
     for (int k = 1; k <= 11; ++k) coefficient_[k] = Mul(sums[k], static_cast<double>(k));
-    scale_ = Mul(TwoProd(kR, T_), 1000.0);
+    scale_ = Mul(TwoProd(kRkJ, T_), 1000.0);
     polynomial_ = true;
 }
 
@@ -250,7 +250,7 @@ QuelmarH2ORegion3Refinement::Sample QuelmarH2ORegion3Equation::PressureSample(do
 // (dp/dT) at constant density = rho R (delta phi_delta - delta tau phi_deltatau).
 double QuelmarH2ORegion3Equation::PressureRise() const
 {
-    return 1000 * (rho_ * kR * (delta_ * phiD_ - delta_ * tau_ * phiDT_));
+    return 1000 * (rho_ * kRkJ * (delta_ * phiD_ - delta_ * tau_ * phiDT_));
 }
 
 // The derivatives of p = 1000 R T rho S(delta) with respect to rho, S =
@@ -279,7 +279,7 @@ void QuelmarH2ORegion3Equation::Shape(double rho, double& first, double& second,
 // g / (R T) = phi + delta phi_delta.
 double QuelmarH2ORegion3Equation::Gibbs() const
 {
-    return 1000 * (kR * T_ * (phi_ + delta_ * phiD_));
+    return 1000 * (kRkJ * T_ * (phi_ + delta_ * phiD_));
 }
 
 // Table 31: u, h, s, cv, cp and w from phi and its derivatives.
@@ -294,12 +294,12 @@ State QuelmarH2ORegion3Equation::Properties() const
     st.rho = rho_;
     st.p = Pressure();
     st.v = 1 / rho_;
-    st.u = 1000 * (kR * T_ * (tau_ * phiT_));
-    st.h = 1000 * (kR * T_ * (tau_ * phiT_ + dPhiD));
-    st.s = 1000 * (kR * (tau_ * phiT_ - phi_));
-    st.cv = 1000 * (kR * -tau2PhiTT);
-    st.cp = 1000 * (kR * (-tau2PhiTT + x * x / y));
-    st.w = QuelmarH2OMath::PowQuarter(1000 * (kR * T_ * (y - x * x / tau2PhiTT)), 2);
+    st.u = 1000 * (kRkJ * T_ * (tau_ * phiT_));
+    st.h = 1000 * (kRkJ * T_ * (tau_ * phiT_ + dPhiD));
+    st.s = 1000 * (kRkJ * (tau_ * phiT_ - phi_));
+    st.cv = 1000 * (kRkJ * -tau2PhiTT);
+    st.cp = 1000 * (kRkJ * (-tau2PhiTT + x * x / y));
+    st.w = QuelmarH2OMath::PowQuarter(1000 * (kRkJ * T_ * (y - x * x / tau2PhiTT)), 2);
     return st;
 }
 
@@ -336,8 +336,6 @@ double Gibbs(double rho, double T)
     return equation.Gibbs();
 }
 namespace {
-const double kT13 = 623.15;     // K
-const double kPHigh = 100.0;    // MPa
 
 double SaturationTemperature(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); }
 double SaturationPressure(double T) { return QuelmarH2OFluidRegion4().P_TX(T, 0); }
@@ -379,7 +377,7 @@ struct Isotherm {
 
 Isotherm Shape(QuelmarH2ORegion3Equation& equation)
 {
-    Isotherm shape{false, false, kCriticalDensity, NAN, NAN, NAN, NAN};
+    Isotherm shape{false, false, if97::kRhoc, NAN, NAN, NAN, NAN};
     // Newton's method on f from x until its steps stop halving.
     auto newton = [](double x, auto&& f) -> double {
         double last = HUGE_VAL;
@@ -395,7 +393,7 @@ Isotherm Shape(QuelmarH2ORegion3Equation& equation)
         return NAN;
     };
     double first, second, third;
-    const double rhoI = newton(kCriticalDensity, [&](double rho, double& value, double& slope) {
+    const double rhoI = newton(if97::kRhoc, [&](double rho, double& value, double& slope) {
         equation.Shape(rho, first, value, slope);
     });
     if (!(rhoI > 0)) return shape;
@@ -464,7 +462,7 @@ Root DensityFrom(QuelmarH2ORegion3Equation& equation, double T, double p, Subreg
     return DensityFrom(equation, p, rho0, 0.5 * rho0, 2 * rho0);
 }
 
-bool Stable(const Root& root) { return root.Found() && root.at.slope > 0; }
+bool Stable(const Root& root) { return root.Ok() && root.at.slope > 0; }
 
 // A density at (T, p) and whether it is the only root there (no other
 // branch reaches p, as far as the shape of the isotherm tells).
@@ -512,7 +510,7 @@ Density DensityTP(QuelmarH2ORegion3Equation& equation, double T, double p, Subre
 
 Result StateAt(QuelmarH2ORegion3Equation& equation, const Root& root)
 {
-    if (!root.Found()) return {root.outcome == QuelmarH2ORegion3Refinement::Outcome::kNotFinite ? Status::kNotFinite
+    if (!root.Ok()) return {root.outcome == QuelmarH2ORegion3Refinement::Outcome::kNotFinite ? Status::kNotFinite
                                                                                                : Status::kNotConverged,
                                {}};
     if (!equation.Holds(root.x, QuelmarH2ORegion3Equation::kAll)) equation.At(root.x, QuelmarH2ORegion3Equation::kAll);
@@ -522,31 +520,31 @@ Result StateAt(QuelmarH2ORegion3Equation& equation, const Root& root)
 
 bool OnSaturationLine(double T, double p)
 {
-    if (T >= 273.15 && T <= kCriticalTemperature && p == SaturationPressure(T)) return true;
-    return p >= SaturationPressure(273.15) && p <= kCriticalPressure && T == SaturationTemperature(p);
+    if (T >= if97::kTMin && T <= if97::kTc && p == SaturationPressure(T)) return true;
+    return p >= SaturationPressure(if97::kTMin) && p <= if97::kPc && T == SaturationTemperature(p);
 }
 
 bool LiquidSideTP(double T, double p)
 {
-    if (p <= kCriticalPressure) return T <= SaturationTemperature(p);
+    if (p <= if97::kPc) return T <= SaturationTemperature(p);
     return T <= QuelmarH2ORegion3Backward::BoundaryT(QuelmarH2ORegion3Backward::kEF, p);
 }
 
 // SR5-05's subregion (Tables 2 and 10) gives the start value; its side of
 // the saturation line (or of T3ef above pc) the branch.
-Result StateTPUnchecked(double T, double p)
+Result FromTPUnchecked(double T, double p)
 {
     if (!Finite(T, p)) return {Status::kNotFinite, {}};
     QuelmarH2ORegion3Equation equation(T);
     return StateAt(equation, DensityTP(equation, T, p, QuelmarH2ORegion3Backward::SubregionTP(T, p), LiquidSideTP(T, p)).root);
 }
 
-Result StateTP(double T, double p)
+Result FromTP(double T, double p)
 {
     const Place place = WhereTP(T, p);
     if (place == Place::kNotFinite) return {Status::kNotFinite, {}};
     if (place != Place::kInside) return {Status::kOutside, {}};
-    return StateTPUnchecked(T, p);
+    return FromTPUnchecked(T, p);
 }
 
 namespace {
@@ -600,8 +598,9 @@ public:
 
 private:
     static const int kKept = 3;
-    QuelmarH2ORegion3Equation equation_[kKept] = {QuelmarH2ORegion3Equation(kT13), QuelmarH2ORegion3Equation(kT13),
-                                                  QuelmarH2ORegion3Equation(kT13)};
+    QuelmarH2ORegion3Equation equation_[kKept] = {QuelmarH2ORegion3Equation(if97::kT13),
+                                                  QuelmarH2ORegion3Equation(if97::kT13),
+                                                  QuelmarH2ORegion3Equation(if97::kT13)};
     double T_[kKept] = {};
     bool used_[kKept] = {};
     int next_ = 0;
@@ -660,7 +659,7 @@ bool AlongIsobar(Equations& equations, double p, double y, double rho0, double T
         };
         const Root root = QuelmarH2ORegion3Refinement::Solve(pressure, guess, 1e-6, 1.0, tLo, tHi);
         double T = root.x;
-        if (!root.Found()) { // beyond a limit (next to the saturation line): the limit
+        if (!root.Ok()) { // beyond a limit (next to the saturation line): the limit
             if (pressure(tLo).difference >= 0)
                 T = tLo;
             else if (pressure(tHi).difference <= 0)
@@ -675,7 +674,7 @@ bool AlongIsobar(Equations& equations, double p, double y, double rho0, double T
         return {y - Y<Enthalpy>(at.st), -(at.yRho + at.yT * lastDTdRho)};
     };
     const Root root = QuelmarH2ORegion3Refinement::Solve(property, rho0, 1e-4 * rho0, 1e-2 * rho0, 0.5 * rho0, 2 * rho0);
-    if (!root.Found()) return false;
+    if (!root.Ok()) return false;
     if (pt.rho != root.x) property(root.x);
     return found;
 }
@@ -716,7 +715,7 @@ void TemperatureLimits(double p, int side, double& lo, double& hi)
 // point, where the pressure hardly depends on the density and h and s
 // strongly do: the state reproduces h (s) to its evaluation's rounding
 // errors and p as a (T, p) state does, but its density need not be the
-// double that StateTP returns at its temperature.
+// double that FromTP returns at its temperature.
 //
 // The state is then checked against IF97's logic for (T, p): its
 // temperature must lie in region 3 (above 623.15 K, below T_B23(p); else
@@ -766,7 +765,7 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
     const double rho1 = first.rho;
     const Root root = QuelmarH2ORegion3Refinement::Solve(property, rho1, 1e-9 * rho1, 1e-6 * rho1, rho1 * (1 - 1e-4),
                                                          rho1 * (1 + 1e-4));
-    if (!root.Found()) return {Status::kNotConverged, {}};
+    if (!root.Ok()) return {Status::kNotConverged, {}};
     if (at.rho != root.x) property(root.x);
 
     // A temperature a few doubles beyond region 3's (at 623.15 K, T_B23(p),
@@ -774,15 +773,15 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
     // doubles next to it): the (T, p) state at the nearest one of region 3
     // within 64 doubles. Farther: the seam.
     const double TB23 = QuelmarH2OIF97::B23_T(p / 1000000);
-    auto inside = [&](double T) { return T > kT13 && T < TB23 && !OnSaturationLine(T, p); };
+    auto inside = [&](double T) { return T > if97::kT13 && T < TB23 && !OnSaturationLine(T, p); };
     if (!inside(at.T)) {
-        const double away = at.T <= kT13 ? HUGE_VAL
+        const double away = at.T <= if97::kT13 ? HUGE_VAL
                             : at.T >= TB23 ? 0
                             : side < 0 || (side == 0 && at.T < SaturationTemperature(p)) ? 0 : HUGE_VAL;
         double T = at.T;
         for (int k = 0; k < 64 && !inside(T); ++k) T = std::nextafter(T, away);
         if (!inside(T)) return {Status::kSeam, {}};
-        const Result r = StateTPUnchecked(T, p);
+        const Result r = FromTPUnchecked(T, p);
         if (!r.Ok()) return {Status::kSeam, {}};
         QuelmarH2ORegion3Equation& equation = equations.At(T);
         at = Evaluate<Enthalpy>(equation, r.state.rho);
@@ -804,13 +803,13 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
 template <bool Enthalpy>
 int SideByProperty(double p, double y)
 {
-    if (!(p < kCriticalPressure)) return 0;
+    if (!(p < if97::kPc)) return 0;
     const Boundary b = SaturationBoundaryP(p);
     return y < (Enthalpy ? b.liquid.h : b.liquid.s) ? -1 : 1;
 }
 } // namespace
 
-Result StatePH(double p, double h)
+Result FromPH(double p, double h)
 {
     const Place place = WherePH(p, h);
     if (place == Place::kNotFinite) return {Status::kNotFinite, {}};
@@ -822,7 +821,7 @@ Result StatePH(double p, double h)
                                  SideByProperty<true>(p, h));
 }
 
-Result StatePS(double p, double s)
+Result FromPS(double p, double s)
 {
     const Place place = WherePS(p, s);
     if (place == Place::kNotFinite) return {Status::kNotFinite, {}};
@@ -865,8 +864,8 @@ namespace {
 Place PressurePlace(double P)
 {
     const double p = P / 1000000;
-    if (p > kPHigh) return Place::kPressureAbove100MPa;
-    if (p <= QuelmarH2OFluidRegion4().P_TX(kT13, 0) / 1000000) return Place::kPressureBelow623K;
+    if (p > kPMaxMPa) return Place::kPressureAbove100MPa;
+    if (p <= QuelmarH2OFluidRegion4().P_TX(if97::kT13, 0) / 1000000) return Place::kPressureBelow623K;
     return Place::kInside;
 }
 
@@ -879,14 +878,14 @@ Place PlaceByProperty(double P, double y)
     if (!Finite(P, y)) return Place::kNotFinite;
     const Place pressure = PressurePlace(P);
     if (pressure != Place::kInside) return pressure;
-    const QuelmarH2OFluidRegion1 region1(kT13, P);
+    const QuelmarH2OFluidRegion1 region1(if97::kT13, P);
     if (y <= (Enthalpy ? region1.H : region1.S)) return Place::kRegion1;
     const QuelmarH2OFluidRegion2 region2(QuelmarH2OIF97::B23_T(P / 1000000), P);
     if (y >= (Enthalpy ? region2.H : region2.S)) return Place::kRegion2;
-    if (P < kCriticalPressure) {
+    if (P < if97::kPc) {
         const Boundary b = SaturationBoundaryP(P);
         const double yL = Enthalpy ? b.liquid.h : b.liquid.s, yV = Enthalpy ? b.vapour.h : b.vapour.s;
-        if (b.status == Status::kOk && yL <= y && y <= yV) return Place::kTwoPhase;
+        if (b.Ok() && yL <= y && y <= yV) return Place::kTwoPhase;
     }
     return Place::kInside;
 }
@@ -899,7 +898,7 @@ Place WhereTP(double T, double P)
     if (!Finite(T, P)) return Place::kNotFinite;
     const Place pressure = PressurePlace(P);
     if (pressure != Place::kInside) return pressure;
-    if (T <= kT13) return Place::kRegion1;
+    if (T <= if97::kT13) return Place::kRegion1;
     if (T >= QuelmarH2OIF97::B23_T(P / 1000000)) return Place::kRegion2;
     return Place::kInside;
 }

@@ -14,6 +14,8 @@
 // h in J/kg, s, cp and cv in J/(kg K), w in m/s. Every power, root and
 // logarithm is the correctly rounded one (QuelmarH2OMath); results are the
 // same doubles on every machine.
+#include "IF97.h"
+
 namespace QuelmarH2ORegion3 {
 
 // A state of region 3: every field from one evaluation of Eq. 28 at
@@ -34,9 +36,11 @@ enum class Status {
     kSeam,          // (p, h), (p, s): Eq. 28 reaches the value only beyond region 3's temperatures
                     // (623.15 K, T_B23(p)), where region 1's or 2's equation gives other values
     kBetweenPhases, // (p, h), (p, s): next to the critical point, only a state that IF97 does not
-                    // choose at its (T, p) has the value (StatePH)
+                    // choose at its (T, p) has the value (FromPH)
 };
 
+// A state or why there is none: the one form of the library's internal
+// results (a status, the value when it is kOk, and Ok()).
 struct Result {
     Status status;
     State state; // set when status is kOk
@@ -54,11 +58,6 @@ enum class Place {
     kRegion2,            // T >= T_B23(p), or h, s at least region 2's at T_B23(p)
     kTwoPhase,           // (p, h), (p, s) between the saturated states at Tsat(p)
 };
-
-// The critical point of IF97 (Tc, rhoc, pc).
-constexpr double kCriticalTemperature = 647.096; // K
-constexpr double kCriticalDensity = 322;         // kg/m3
-constexpr double kCriticalPressure = 22.064e6;   // Pa
 
 // Eq. 28 and Table 31 at (rho, T), unchecked.
 State AtDensity(double rho, double T);
@@ -93,19 +92,19 @@ double Gibbs(double rho, double T);
 // the rule). This is well conditioned at the critical point too, where the
 // (T, p) refinement is not: the state reproduces h (s) to the last bits
 // and p as a (T, p) state does, but its density need not be the double
-// that StateTP returns at its temperature (either lies within the rounding
+// that FromTP returns at its temperature (either lies within the rounding
 // errors of the other's pressure). Refused: kSeam where the solution's
 // temperature leaves region 3 (the equations of regions 1, 3 and 2 differ
 // by tens of J/kg at 623.15 K and at T_B23), kBetweenPhases where the only
 // state with the value is mechanically unstable or not the branch IF97
 // assigns at its (T, p).
-Result StateTP(double T, double p);
-Result StatePH(double p, double h);
-Result StatePS(double p, double s);
+[[nodiscard]] Result FromTP(double T, double p);
+[[nodiscard]] Result FromPH(double p, double h);
+[[nodiscard]] Result FromPS(double p, double s);
 
 // The same without the membership test, for temperatures and pressures
 // next to region 3 (refinement steps, the region boundaries).
-Result StateTPUnchecked(double T, double p);
+[[nodiscard]] Result FromTPUnchecked(double T, double p);
 
 // Whether (T, p) lies on the saturation line as the IF97 API draws it:
 // p = psat(T) by Eq. 30 (273.15 K to Tc) or T = Tsat(p) by Eq. 31
@@ -137,25 +136,26 @@ struct Saturation {
     State liquid, vapour;
     bool Ok() const { return status == Status::kOk; }
 };
-constexpr double kNearCriticalTemperature = kCriticalTemperature - 1e-4; // K
-Saturation SaturationT(double T);
+constexpr double kNearCriticalTemperature = if97::kTc - 1e-4; // K
+[[nodiscard]] Saturation SaturationT(double T);
 
 // The states on the region-3 side of region 4 (Eq. 31) at a pressure p of
 // region 3 below pc: liquid and vapour of Eq. 28 at (Tsat(p), p) on their
-// branches (as StateTP finds them; where one branch does not reach p, both
+// branches (as FromTP finds them; where one branch does not reach p, both
 // are the one state there, bit for bit). They bound region 3 in (p, h) and
 // (p, s) (WherePH, WherePS), as the saturated states of regions 1 and 2 do
 // below 623.15 K.
 struct Boundary {
     Status status;
     State liquid, vapour;
+    bool Ok() const { return status == Status::kOk; }
 };
-Boundary SaturationBoundaryP(double p);
+[[nodiscard]] Boundary SaturationBoundaryP(double p);
 
 // The same at a given saturation temperature and pressure: the liquid and
 // vapour of Eq. 28 at (T, p) on their branches, T from Eq. 31 or p from
 // Eq. 30 (SaturationBoundaryP is this at (Tsat(p), p)).
-Boundary SaturationBoundaryTP(double T, double p);
+[[nodiscard]] Boundary SaturationBoundaryTP(double T, double p);
 
 } // namespace QuelmarH2ORegion3
 

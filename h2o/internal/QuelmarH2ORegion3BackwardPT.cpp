@@ -3,6 +3,7 @@
 // region 3, their subregion boundaries and the choice of subregion.
 #include "QuelmarH2ORegion3Backward.h"
 
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
@@ -755,188 +756,59 @@ const BoundaryEquation kBoundaries[] = {
     {SR505T3wxN, SR505T3wxI, 5, true},  // wx, Eq. 2
 };
 
-// The sums of Eq. 4 (Eq. 5 for 3n): n_i x^I_i y^J_i over the rows of one
-// subregion's table, x and y the bases of its pressure and temperature
-// factors.
-double Sum3a(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4aN, SR505Eq4aI, SR505Eq4aJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3b(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4bN, SR505Eq4bI, SR505Eq4bJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3c(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4cN, SR505Eq4cI, SR505Eq4cJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3d(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4dN, SR505Eq4dI, SR505Eq4dJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3e(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4eN, SR505Eq4eI, SR505Eq4eJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3f(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4fN, SR505Eq4fI, SR505Eq4fJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3g(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4gN, SR505Eq4gI, SR505Eq4gJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3h(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4hN, SR505Eq4hI, SR505Eq4hJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3i(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4iN, SR505Eq4iI, SR505Eq4iJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3j(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4jN, SR505Eq4jI, SR505Eq4jJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3k(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4kN, SR505Eq4kI, SR505Eq4kJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3l(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4lN, SR505Eq4lI, SR505Eq4lJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3m(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4mN, SR505Eq4mI, SR505Eq4mJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3n(double x, double y)
-{
-    static const BackwardTable table(SR505Eq5nN, SR505Eq5nI, SR505Eq5nJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3o(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4oN, SR505Eq4oI, SR505Eq4oJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3p(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4pN, SR505Eq4pI, SR505Eq4pJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3q(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4qN, SR505Eq4qI, SR505Eq4qJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3r(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4rN, SR505Eq4rI, SR505Eq4rJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3s(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4sN, SR505Eq4sI, SR505Eq4sJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3t(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4tN, SR505Eq4tI, SR505Eq4tJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3u(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4uN, SR505Eq4uI, SR505Eq4uJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3v(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4vN, SR505Eq4vI, SR505Eq4vJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3w(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4wN, SR505Eq4wI, SR505Eq4wJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3x(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4xN, SR505Eq4xI, SR505Eq4xJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3y(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4yN, SR505Eq4yI, SR505Eq4yJ);
-    return BackwardSum(table, x, y);
-}
-double Sum3z(double x, double y)
-{
-    static const BackwardTable table(SR505Eq4zN, SR505Eq4zI, SR505Eq4zJ);
-    return BackwardSum(table, x, y);
-}
-
-// The reducing constants and exponents of each subregion's equation:
-// omega = v / v* = [sum n_i (pi - a)^(c I_i) (theta - b)^(d J_i)]^e with
-// pi = p / p*, theta = T / T*. c = 0.5 is taken as (sqrt(pi - a))^I_i and
-// d = 0.25 as ((theta - b)^(1/4))^J_i; e = 0 stands for Eq. 5,
+// The reducing constants and exponents of each subregion's equation and its
+// table: omega = v / v* = [sum n_i (pi - a)^(c I_i) (theta - b)^(d J_i)]^e
+// with pi = p / p*, theta = T / T*, the sum over the rows of the table.
+// c = 0.5 is taken as (sqrt(pi - a))^I_i and d = 0.25 as
+// ((theta - b)^(1/4))^J_i; e = 0 stands for Eq. 5,
 // omega = exp(sum n_i (pi - a)^I_i (theta - b)^J_i), of 3n.
 struct VolumeEquation {
-    double vStar;           // m3/kg
-    double pStar, TStar;    // MPa, K
+    double vStar;            // m3/kg
+    double pStar, TStar;     // MPa, K
     double a, b;
-    bool halfPressure;      // c = 0.5
+    bool halfPressure;       // c = 0.5
     bool quarterTemperature; // d = 0.25
     int e;
-    double (*sum)(double x, double y);
+    BackwardTable table;
 };
-const VolumeEquation kVolume[26] = {
-    {0.0024, 100, 760, 0.085, 0.817, false, false, 1, Sum3a}, // 3a, 30 rows
-    {0.0041, 100, 860, 0.280, 0.779, false, false, 1, Sum3b}, // 3b, 32 rows
-    {0.0022,  40, 690, 0.259, 0.903, false, false, 1, Sum3c}, // 3c, 35 rows
-    {0.0029,  40, 690, 0.559, 0.939, false, false, 4, Sum3d}, // 3d, 38 rows
-    {0.0032,  40, 710, 0.587, 0.918, false, false, 1, Sum3e}, // 3e, 29 rows
-    {0.0064,  40, 730, 0.587, 0.891,  true, false, 4, Sum3f}, // 3f, 42 rows
-    {0.0027,  25, 660, 0.872, 0.971, false, false, 4, Sum3g}, // 3g, 38 rows
-    {0.0032,  25, 660, 0.898, 0.983, false, false, 4, Sum3h}, // 3h, 29 rows
-    {0.0041,  25, 660, 0.910, 0.984,  true, false, 4, Sum3i}, // 3i, 42 rows
-    {0.0054,  25, 670, 0.875, 0.964,  true, false, 4, Sum3j}, // 3j, 29 rows
-    {0.0077,  25, 680, 0.802, 0.935, false, false, 1, Sum3k}, // 3k, 34 rows
-    {0.0026,  24, 650, 0.908, 0.989, false, false, 4, Sum3l}, // 3l, 43 rows
-    {0.0028,  23, 650, 1.000, 0.997, false,  true, 1, Sum3m}, // 3m, 40 rows
-    {0.0031,  23, 650, 0.976, 0.997, false, false, 0, Sum3n}, // 3n, 39 rows
-    {0.0034,  23, 650, 0.974, 0.996,  true, false, 1, Sum3o}, // 3o, 24 rows
-    {0.0041,  23, 650, 0.972, 0.997,  true, false, 1, Sum3p}, // 3p, 27 rows
-    {0.0022,  23, 650, 0.848, 0.983, false, false, 4, Sum3q}, // 3q, 24 rows
-    {0.0054,  23, 650, 0.874, 0.982, false, false, 1, Sum3r}, // 3r, 27 rows
-    {0.0022,  21, 640, 0.886, 0.990, false, false, 4, Sum3s}, // 3s, 29 rows
-    {0.0088,  20, 650, 0.803, 1.020, false, false, 1, Sum3t}, // 3t, 33 rows
-    {0.0026,  23, 650, 0.902, 0.988, false, false, 1, Sum3u}, // 3u, 38 rows
-    {0.0031,  23, 650, 0.960, 0.995, false, false, 1, Sum3v}, // 3v, 39 rows
-    {0.0039,  23, 650, 0.959, 0.995, false, false, 4, Sum3w}, // 3w, 35 rows
-    {0.0049,  23, 650, 0.910, 0.988, false, false, 1, Sum3x}, // 3x, 36 rows
-    {0.0031,  22, 650, 0.996, 0.994, false, false, 4, Sum3y}, // 3y, 20 rows
-    {0.0038,  22, 650, 0.993, 0.994, false, false, 4, Sum3z}, // 3z, 23 rows
-};
+
+const VolumeEquation& Volume(Subregion r)
+{
+    static const VolumeEquation equations[26] = {
+        {0.0024, 100, 760, 0.085, 0.817, false, false, 1, {SR505Eq4aN, SR505Eq4aI, SR505Eq4aJ}}, // 3a, 30 rows
+        {0.0041, 100, 860, 0.280, 0.779, false, false, 1, {SR505Eq4bN, SR505Eq4bI, SR505Eq4bJ}}, // 3b, 32 rows
+        {0.0022,  40, 690, 0.259, 0.903, false, false, 1, {SR505Eq4cN, SR505Eq4cI, SR505Eq4cJ}}, // 3c, 35 rows
+        {0.0029,  40, 690, 0.559, 0.939, false, false, 4, {SR505Eq4dN, SR505Eq4dI, SR505Eq4dJ}}, // 3d, 38 rows
+        {0.0032,  40, 710, 0.587, 0.918, false, false, 1, {SR505Eq4eN, SR505Eq4eI, SR505Eq4eJ}}, // 3e, 29 rows
+        {0.0064,  40, 730, 0.587, 0.891,  true, false, 4, {SR505Eq4fN, SR505Eq4fI, SR505Eq4fJ}}, // 3f, 42 rows
+        {0.0027,  25, 660, 0.872, 0.971, false, false, 4, {SR505Eq4gN, SR505Eq4gI, SR505Eq4gJ}}, // 3g, 38 rows
+        {0.0032,  25, 660, 0.898, 0.983, false, false, 4, {SR505Eq4hN, SR505Eq4hI, SR505Eq4hJ}}, // 3h, 29 rows
+        {0.0041,  25, 660, 0.910, 0.984,  true, false, 4, {SR505Eq4iN, SR505Eq4iI, SR505Eq4iJ}}, // 3i, 42 rows
+        {0.0054,  25, 670, 0.875, 0.964,  true, false, 4, {SR505Eq4jN, SR505Eq4jI, SR505Eq4jJ}}, // 3j, 29 rows
+        {0.0077,  25, 680, 0.802, 0.935, false, false, 1, {SR505Eq4kN, SR505Eq4kI, SR505Eq4kJ}}, // 3k, 34 rows
+        {0.0026,  24, 650, 0.908, 0.989, false, false, 4, {SR505Eq4lN, SR505Eq4lI, SR505Eq4lJ}}, // 3l, 43 rows
+        {0.0028,  23, 650, 1.000, 0.997, false,  true, 1, {SR505Eq4mN, SR505Eq4mI, SR505Eq4mJ}}, // 3m, 40 rows
+        {0.0031,  23, 650, 0.976, 0.997, false, false, 0, {SR505Eq5nN, SR505Eq5nI, SR505Eq5nJ}}, // 3n, 39 rows
+        {0.0034,  23, 650, 0.974, 0.996,  true, false, 1, {SR505Eq4oN, SR505Eq4oI, SR505Eq4oJ}}, // 3o, 24 rows
+        {0.0041,  23, 650, 0.972, 0.997,  true, false, 1, {SR505Eq4pN, SR505Eq4pI, SR505Eq4pJ}}, // 3p, 27 rows
+        {0.0022,  23, 650, 0.848, 0.983, false, false, 4, {SR505Eq4qN, SR505Eq4qI, SR505Eq4qJ}}, // 3q, 24 rows
+        {0.0054,  23, 650, 0.874, 0.982, false, false, 1, {SR505Eq4rN, SR505Eq4rI, SR505Eq4rJ}}, // 3r, 27 rows
+        {0.0022,  21, 640, 0.886, 0.990, false, false, 4, {SR505Eq4sN, SR505Eq4sI, SR505Eq4sJ}}, // 3s, 29 rows
+        {0.0088,  20, 650, 0.803, 1.020, false, false, 1, {SR505Eq4tN, SR505Eq4tI, SR505Eq4tJ}}, // 3t, 33 rows
+        {0.0026,  23, 650, 0.902, 0.988, false, false, 1, {SR505Eq4uN, SR505Eq4uI, SR505Eq4uJ}}, // 3u, 38 rows
+        {0.0031,  23, 650, 0.960, 0.995, false, false, 1, {SR505Eq4vN, SR505Eq4vI, SR505Eq4vJ}}, // 3v, 39 rows
+        {0.0039,  23, 650, 0.959, 0.995, false, false, 4, {SR505Eq4wN, SR505Eq4wI, SR505Eq4wJ}}, // 3w, 35 rows
+        {0.0049,  23, 650, 0.910, 0.988, false, false, 1, {SR505Eq4xN, SR505Eq4xI, SR505Eq4xJ}}, // 3x, 36 rows
+        {0.0031,  22, 650, 0.996, 0.994, false, false, 4, {SR505Eq4yN, SR505Eq4yI, SR505Eq4yJ}}, // 3y, 20 rows
+        {0.0038,  22, 650, 0.993, 0.994, false, false, 4, {SR505Eq4zN, SR505Eq4zI, SR505Eq4zJ}}, // 3z, 23 rows
+    };
+    return equations[r];
+}
 
 // Pressures of Tables 2 and 10, MPa.
 const double kP3cd = 19.00881189173929; // T3cd(p) meets Tsat(p)
 const double kP3wx = 21.90096265;       // T3wx(p) meets Tsat(p)
 const double kP3uv = 21.93161551;       // T3uv(p) meets Tsat(p)
-const double kPCritical = 22.064;
 
 double SaturationPressure(double T)
 {
@@ -959,7 +831,7 @@ double T3(Boundary b, double p)
 Subregion Auxiliary(double T, double p, bool liquid)
 {
     if (p > 22.11) return T <= T3(kUV, p) ? k3u : T <= T3(kEF, p) ? k3v : T <= T3(kWX, p) ? k3w : k3x;
-    if (p > kPCritical) return T <= T3(kUV, p) ? k3u : T <= T3(kEF, p) ? k3y : T <= T3(kWX, p) ? k3z : k3x;
+    if (p > kPcMPa) return T <= T3(kUV, p) ? k3u : T <= T3(kEF, p) ? k3y : T <= T3(kWX, p) ? k3z : k3x;
     if (liquid) return p <= kP3uv || T <= T3(kUV, p) ? k3u : k3y;
     return p <= kP3wx || T > T3(kWX, p) ? k3x : k3z;
 }
@@ -968,7 +840,7 @@ Subregion Auxiliary(double T, double p, bool liquid)
 double BoundaryT(Boundary b, double p)
 {
     const double pi = p / 1000000;
-    if (b == kEF) return 3.727888004 * (pi - 22.064) + 647.096; // Eq. 3
+    if (b == kEF) return 3.727888004 * (pi - kPcMPa) + if97::kTc; // Eq. 3
     const BoundaryEquation& q = kBoundaries[b];
     const double x = q.logarithmic ? QuelmarH2OMath::Log(pi) : pi;
     double theta = 0;
@@ -1026,12 +898,12 @@ Subregion VapourSubregionTP(double T, double P)
 
 double VolumeTP(Subregion r, double T, double P)
 {
-    const VolumeEquation& q = kVolume[r];
+    const VolumeEquation& q = Volume(r);
     double x = P / 1000000 / q.pStar - q.a;
     double y = T / q.TStar - q.b;
     if (q.halfPressure) x = QuelmarH2OMath::PowQuarter(x, 2);
     if (q.quarterTemperature) y = QuelmarH2OMath::PowQuarter(y, 1);
-    const double sum = q.sum(x, y);
+    const double sum = BackwardSum(q.table, x, y);
     const double omega = q.e == 4 ? QuelmarH2OMath::Pow(sum, 4) : q.e == 0 ? QuelmarH2OMath::Exp(sum) : sum;
     return omega * q.vStar;
 }

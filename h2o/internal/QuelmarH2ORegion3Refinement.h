@@ -54,19 +54,21 @@ enum class Outcome {
     kNotFinite,     // a difference was NaN or infinite
 };
 
+// The root found, or how the search ended without one: Ok() when it ended
+// on a root.
 struct Root {
     double x;
     Outcome outcome;
     Sample at; // the sample at x
     int evaluations;
-    bool Found() const { return outcome == Outcome::kExact || outcome == Outcome::kNearestDouble; }
+    bool Ok() const { return outcome == Outcome::kExact || outcome == Outcome::kNearestDouble; }
 };
 
 // From x, the neighbours while one has a difference smaller in magnitude,
 // within [lo, hi]; sx is the sample at x, and `known` a neighbour of x
 // whose difference is known not to be smaller (NaN: none).
 template <class Function>
-Root NearestNeighbour(Function&& f, double x, Sample sx, double known, double lo, double hi, int evaluations)
+[[nodiscard]] Root NearestNeighbour(Function&& f, double x, Sample sx, double known, double lo, double hi, int evaluations)
 {
     const int kMaxEvaluations = 400;
     for (;;) {
@@ -88,7 +90,7 @@ Root NearestNeighbour(Function&& f, double x, Sample sx, double known, double lo
 
 // The search from x0 within [lo, hi]; f(x) returns the Sample at x.
 template <class Function>
-Root Solve(Function&& f, double x0, double step, double maxMove, double lo, double hi)
+[[nodiscard]] Root Solve(Function&& f, double x0, double step, double maxMove, double lo, double hi)
 {
     const int kMaxEvaluations = 200, kMaxRetreats = 40;
     double x = x0 < lo ? lo : x0 > hi ? hi : x0;

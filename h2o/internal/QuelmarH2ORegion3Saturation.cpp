@@ -12,8 +12,6 @@
 namespace QuelmarH2ORegion3 {
 
 namespace {
-const double kT13 = 623.15; // K
-
 using QuelmarH2ORegion3Backward::Subregion;
 using QuelmarH2ORegion3Refinement::Root;
 using QuelmarH2ORegion3Refinement::Sample;
@@ -46,7 +44,7 @@ Phases PhasesAt(QuelmarH2ORegion3Equation& equation, double T, double p)
 // (positive).
 Sample GibbsDifference(QuelmarH2ORegion3Equation& equation, const Phases& phases)
 {
-    const bool liquid = phases.liquid.Found(), vapour = phases.vapour.Found();
+    const bool liquid = phases.liquid.Ok(), vapour = phases.vapour.Ok();
     if (liquid && vapour && phases.liquid.x > phases.vapour.x) {
         equation.At(phases.liquid.x, QuelmarH2ORegion3Equation::kGibbs);
         const double gL = equation.Gibbs();
@@ -66,9 +64,9 @@ Sample GibbsDifference(QuelmarH2ORegion3Equation& equation, const Phases& phases
 Saturation SaturationT(double T)
 {
     if (!std::isfinite(T)) return {Status::kNotFinite, NAN, {}, {}};
-    if (T < kT13 || T > kCriticalTemperature) return {Status::kOutside, NAN, {}, {}};
-    if (T == kCriticalTemperature) {
-        const State critical = AtDensity(kCriticalDensity, kCriticalTemperature);
+    if (T < if97::kT13 || T > if97::kTc) return {Status::kOutside, NAN, {}, {}};
+    if (T == if97::kTc) {
+        const State critical = AtDensity(if97::kRhoc, if97::kTc);
         return {Status::kOk, critical.p, critical, critical};
     }
     if (T > kNearCriticalTemperature) return {Status::kNearCritical, NAN, {}, {}};
@@ -78,7 +76,7 @@ Saturation SaturationT(double T)
     const double p0 = QuelmarH2OFluidRegion4().P_TX(T, 0);
     const Root root =
         QuelmarH2ORegion3Refinement::Solve(gibbs, p0, 1e-7 * p0, 1e-5 * p0, p0 * (1 - 1e-3), p0 * (1 + 1e-3));
-    if (!root.Found() || !std::isfinite(root.at.slope)) return {Status::kNotConverged, NAN, {}, {}};
+    if (!root.Ok() || !std::isfinite(root.at.slope)) return {Status::kNotConverged, NAN, {}, {}};
     const Phases phases = PhasesAt(equation, T, root.x);
     equation.At(phases.liquid.x, QuelmarH2ORegion3Equation::kAll);
     const State liquid = equation.Properties();

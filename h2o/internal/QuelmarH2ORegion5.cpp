@@ -37,11 +37,11 @@ using namespace QuelmarH2OIF97;
 
 namespace {
 
-// Reducing constants of Eqs. 32 to 34 (p* = 1 MPa) and the gas constant in
-// SI units.
-const double kTStar = 1000.0;    // K
-const double kR = 461.526;       // J/(kg K)
-const double kRTStar = 461526.0; // R T*, J/kg (exact)
+// Reducing constants of Eqs. 32 to 34 (p* = 1 MPa), and the gas constant
+// in SI units.
+const double kTStar = 1000.0;               // K
+const double kR = if97::kR;                 // J/(kg K)
+const double kRTStar = if97::kR * kTStar;   // R T*, J/kg (exact: 461526)
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using PiPowers = QuelmarH2OPowers<-1, 3>;  // pi^I, ^(I - 1), ^(I - 2) of Table 38
@@ -70,12 +70,55 @@ const Region5Exponents& Exponents()
     return exponents;
 }
 
+// The rounding errors of gamma_o, gamma_o_tau, gamma_r and gamma_r_tau, and
+// the sums of the magnitudes of their terms, from the terms as the sums add
+// them: each term's magnitude times its roundings (the products and the
+// powers, correctly rounded, u each; pi is the double given) and the
+// additions of the recursive summation that it passes through (the first,
+// to zero, is exact; gamma_o starts from ln pi, itself within u, and passes
+// through six).
+struct RoundingBounds {
+    const double u = kQuelmarH2OUnitRoundoff, w = kQuelmarH2OPowerError;
+    double goErr, goTauErr = 0, absGo, absGoTau = 0;
+    double grErr = 0, grTauErr = 0, absGr = 0, absGrTau = 0;
+
+    explicit RoundingBounds(double logPi) : goErr((w + 6 * u) * std::fabs(logPi)), absGo(std::fabs(logPi)) {}
+
+    void Ideal(int i, double term)
+    {
+        const double t = std::fabs(term);
+        goErr += t * ((1 + 6 - i) * u + w);
+        absGo += t;
+    }
+    void IdealTau(int i, double term)
+    {
+        const double t = std::fabs(term);
+        goTauErr += t * ((2 + 6 - (i > 0 ? i : 1)) * u + w);
+        absGoTau += t;
+    }
+    static double Additions(int i) { return 6 - (i > 0 ? i : 1); }
+    void Residual(int i, double term)
+    {
+        const double t = std::fabs(term);
+        grErr += t * ((2 + Additions(i)) * u + 2 * w);
+        absGr += t;
+    }
+    void ResidualTau(int i, double term)
+    {
+        const double t = std::fabs(term);
+        grTauErr += t * ((3 + Additions(i)) * u + 2 * w);
+        absGrTau += t;
+    }
+};
+
 // The region-5 equation at one pressure, evaluated at one temperature after
 // another: gamma_o (Eq. 33) and gamma_r (Eq. 34) with the derivatives of
 // IAPWS-IF97 Tables 40 and 41, term by term in table order, each term
 // formed as n * pi^I * tau^J (or its derivative, the factors from left to
 // right as written), from correctly rounded powers taken once per pressure
-// (pi, and ln pi) or once per temperature (tau).
+// (pi, and ln pi) or once per temperature (tau). The one evaluation of
+// region 5: of its states and of its refinement, which takes the sums with
+// their error bounds.
 class Region5Equation {
 public:
     explicit Region5Equation(double P) : e_(Exponents()), P_(P), pi_(P / 1000000 / 1)
@@ -84,36 +127,38 @@ public:
         logPi_ = QuelmarH2OMath::Log(pi_);
     }
 
-    void At(double T)
+    void At(double T) { Sums(T, QuelmarH2ONoTerms()); }
+
+    // The same sums as At (bit for bit), with bounds on the rounding errors
+    // of Enthalpy() and Entropy() for the refinement's shortcut
+    // (QuelmarH2OTemperatureRefinement.h), such that the bounds at the two
+    // ends of the bracket [lo, hi], added, hold at every temperature of it.
+    // The property is compared with the exact equation at the temperature
+    // whose tau is the computed one, so tau's rounding costs nothing here.
+    // Every term's magnitude is monotonic in T (a power of tau times
+    // constants), and so are the sums of magnitudes that stand in for
+    // |gamma_tau|, |gamma| and the properties; the factor tau of the entropy
+    // is taken at lo, its largest. The first-order bound is raised by
+    // kQuelmarH2OBoundSafety.
+    void AtWithBounds(double T, double lo, double hi)
     {
-        T_ = T;
-        tau_ = kTStar / T;
-        tauPow_.Fill(tau_, e_.tau);
-
-        // Ideal-gas part, Eq. 33 (gamma_o_pi = 1/pi is used as such).
-        go_ = logPi_;
-        goTau_ = goTauTau_ = 0;
-        for (int i = 0; i < 6; ++i) {
-            const double n = Table37N[i], J = Table37J[i];
-            const int j = e_.J0[i];
-            go_ += n * tauPow_[j];
-            goTau_ += n * J * tauPow_[j - 1];
-            goTauTau_ += n * J * (J - 1) * tauPow_[j - 2];
-        }
-
-        // Residual part, Eq. 34.
-        gr_ = grPi_ = grPiPi_ = grTau_ = grTauTau_ = grPiTau_ = 0;
-        for (int i = 0; i < 6; ++i) {
-            const double n = Table38N[i], I = Table38I[i], J = Table38J[i];
-            const int a = e_.I[i], b = e_.J[i];
-            gr_ += n * piPow_[a] * tauPow_[b];
-            grPi_ += n * I * piPow_[a - 1] * tauPow_[b];
-            grPiPi_ += n * I * (I - 1) * piPow_[a - 2] * tauPow_[b];
-            grTau_ += n * piPow_[a] * J * tauPow_[b - 1];
-            grTauTau_ += n * piPow_[a] * J * (J - 1) * tauPow_[b - 2];
-            grPiTau_ += n * I * piPow_[a - 1] * J * tauPow_[b - 1];
-        }
+        const RoundingBounds bounds = Sums(T, RoundingBounds(logPi_));
+        const double u = bounds.u;
+        const double tauMax = kTStar / lo;
+        const bool bounded = lo > 0 && hi >= lo && std::isfinite(tauMax);
+        // gamma_tau = go_tau + gr_tau and gamma = go + gr: one addition each.
+        const double absGTau = bounds.absGoTau + bounds.absGrTau, absG = bounds.absGo + bounds.absGr;
+        const double eGTau = bounds.goTauErr + bounds.grTauErr + u * absGTau;
+        const double eG = bounds.goErr + bounds.grErr + u * absG;
+        // h = R T* gamma_tau: one product. s = R (tau gamma_tau - gamma): a
+        // product, a subtraction and the product with R, the last two
+        // relative to |s| / R <= tau |gamma_tau| + |gamma|.
+        errorH_ = bounded ? kQuelmarH2OBoundSafety * kRTStar * (eGTau + u * absGTau) : HUGE_VAL;
+        errorS_ = bounded ? kQuelmarH2OBoundSafety * kR *
+                                (tauMax * (eGTau + u * absGTau) + eG + 2 * u * (tauMax * absGTau + absG))
+                          : HUGE_VAL;
     }
+    double ErrorBound(bool entropy) const { return entropy ? errorS_ : errorH_; }
 
     // h = R T tau gamma_tau = R T* gamma_tau; s = R (tau gamma_tau - gamma);
     // cp = -R tau^2 gamma_tautau (Table 39).
@@ -142,61 +187,6 @@ public:
         return out;
     }
 
-    // After At(T): bounds on the rounding errors of Enthalpy() and Entropy()
-    // for the refinement's shortcut (QuelmarH2OTemperatureRefinement.h),
-    // such that the bounds at the two ends of the bracket [lo, hi], added,
-    // hold at every temperature of it. The property is compared with the
-    // exact equation at the temperature whose tau is the computed one, so
-    // tau's rounding costs nothing here. Each term's error is its magnitude
-    // times its roundings: the products and the powers (correctly rounded,
-    // u each; pi is the double given) and the additions of the recursive
-    // summation it passes through (the first, to zero, is exact; gamma_o
-    // starts from ln pi, itself within u). Every term's magnitude is
-    // monotonic in T (a power of tau times constants), and so are the sums
-    // of magnitudes that stand in for |gamma_tau|, |gamma| and the
-    // properties; the factor tau of the entropy is taken at lo, its largest.
-    // The first-order bound is raised by kQuelmarH2OBoundSafety.
-    void Bounds(double lo, double hi, double& errorH, double& errorS) const
-    {
-        const double u = kQuelmarH2OUnitRoundoff, w = kQuelmarH2OPowerError;
-        double goErr = (w + 6 * u) * std::fabs(logPi_), goTauErr = 0, absGo = std::fabs(logPi_), absGoTau = 0;
-        for (int i = 0; i < 6; ++i) {
-            const double n = Table37N[i], J = Table37J[i];
-            const int j = e_.J0[i];
-            const double t = std::fabs(n * tauPow_[j]);
-            goErr += t * ((1 + 6 - i) * u + w);
-            absGo += t;
-            const double tTau = std::fabs(n * J * tauPow_[j - 1]);
-            goTauErr += tTau * ((2 + 6 - (i > 0 ? i : 1)) * u + w);
-            absGoTau += tTau;
-        }
-        double grErr = 0, grTauErr = 0, absGr = 0, absGrTau = 0;
-        for (int i = 0; i < 6; ++i) {
-            const double n = Table38N[i], J = Table38J[i];
-            const int a = e_.I[i], b = e_.J[i];
-            const double additions = 6 - (i > 0 ? i : 1);
-            const double t = std::fabs(n * piPow_[a] * tauPow_[b]);
-            grErr += t * ((2 + additions) * u + 2 * w);
-            absGr += t;
-            const double tTau = std::fabs(n * piPow_[a] * J * tauPow_[b - 1]);
-            grTauErr += tTau * ((3 + additions) * u + 2 * w);
-            absGrTau += tTau;
-        }
-        const double tauMax = kTStar / lo;
-        const bool bounded = lo > 0 && hi >= lo && std::isfinite(tauMax);
-        // gamma_tau = go_tau + gr_tau and gamma = go + gr: one addition each.
-        const double absGTau = absGoTau + absGrTau, absG = absGo + absGr;
-        const double eGTau = goTauErr + grTauErr + u * absGTau;
-        const double eG = goErr + grErr + u * absG;
-        // h = R T* gamma_tau: one product. s = R (tau gamma_tau - gamma): a
-        // product, a subtraction and the product with R, the last two
-        // relative to |s| / R <= tau |gamma_tau| + |gamma|.
-        errorH = bounded ? kQuelmarH2OBoundSafety * kRTStar * (eGTau + u * absGTau) : HUGE_VAL;
-        errorS = bounded ? kQuelmarH2OBoundSafety * kR *
-                               (tauMax * (eGTau + u * absGTau) + eG + 2 * u * (tauMax * absGTau + absG))
-                         : HUGE_VAL;
-    }
-
 private:
     const Region5Exponents& e_;
     const double P_, pi_;
@@ -204,8 +194,53 @@ private:
     double T_ = 0, tau_ = 0;
     double go_ = 0, goTau_ = 0, goTauTau_ = 0;
     double gr_ = 0, grPi_ = 0, grPiPi_ = 0, grTau_ = 0, grTauTau_ = 0, grPiTau_ = 0;
+    double errorH_ = HUGE_VAL, errorS_ = HUGE_VAL;
     PiPowers piPow_;
     TauPowers tauPow_;
+
+    // Eqs. 33 and 34 and their derivatives at T, each term of gamma_o,
+    // gamma_o_tau, gamma_r and gamma_r_tau shown to visit (its row and its
+    // value) as it is added.
+    template <class Visit>
+    Visit Sums(double T, Visit visit)
+    {
+        T_ = T;
+        tau_ = kTStar / T;
+        tauPow_.Fill(tau_, e_.tau);
+
+        // Ideal-gas part, Eq. 33 (gamma_o_pi = 1/pi is used as such).
+        go_ = logPi_;
+        goTau_ = goTauTau_ = 0;
+        for (int i = 0; i < 6; ++i) {
+            const double n = Table37N[i], J = Table37J[i];
+            const int j = e_.J0[i];
+            const double t = n * tauPow_[j];
+            go_ += t;
+            visit.Ideal(i, t);
+            const double tTau = n * J * tauPow_[j - 1];
+            goTau_ += tTau;
+            visit.IdealTau(i, tTau);
+            goTauTau_ += n * J * (J - 1) * tauPow_[j - 2];
+        }
+
+        // Residual part, Eq. 34.
+        gr_ = grPi_ = grPiPi_ = grTau_ = grTauTau_ = grPiTau_ = 0;
+        for (int i = 0; i < 6; ++i) {
+            const double n = Table38N[i], I = Table38I[i], J = Table38J[i];
+            const int a = e_.I[i], b = e_.J[i];
+            const double t = n * piPow_[a] * tauPow_[b];
+            gr_ += t;
+            visit.Residual(i, t);
+            grPi_ += n * I * piPow_[a - 1] * tauPow_[b];
+            grPiPi_ += n * I * (I - 1) * piPow_[a - 2] * tauPow_[b];
+            const double tTau = n * piPow_[a] * J * tauPow_[b - 1];
+            grTau_ += tTau;
+            visit.ResidualTau(i, tTau);
+            grTauTau_ += n * piPow_[a] * J * (J - 1) * tauPow_[b - 2];
+            grPiTau_ += n * I * piPow_[a - 1] * J * tauPow_[b - 1];
+        }
+        return visit;
+    }
 };
 
 QuelmarH2OProperties Unknown(double T, double P)
@@ -235,10 +270,8 @@ public:
     double Slope(double T) const { return entropy_ ? equation_.Cp() / T : equation_.Cp(); }
     QuelmarH2OProbe Probe(double T, double lo, double hi)
     {
-        equation_.At(T);
-        double errorH, errorS;
-        equation_.Bounds(lo, hi, errorH, errorS);
-        return {Compared(), Slope(T), entropy_ ? errorS : errorH};
+        equation_.AtWithBounds(T, lo, hi);
+        return {Compared(), Slope(T), equation_.ErrorBound(entropy_)};
     }
     // The full evaluation at the result (the same doubles as Evaluate).
     void Found(Search& search, double T, double)
@@ -254,14 +287,14 @@ private:
     bool entropy_;
 };
 
-// A temperature next to the root of F(T) = Y, for F(kTMin) = yMin <= Y <=
-// yMax = F(kTMax) and F rising: Newton steps from the linear interpolation,
+// A temperature next to the root of F(T) = Y, for F(1073.15 K) = yMin <= Y
+// <= yMax = F(2273.15 K) and F rising: Newton steps from the linear interpolation,
 // each kept inside the bracket that the values seen so far leave (a
 // bisection where a step would leave it), until a step is below 1e-6 K.
 // It is where the refinement's bracket [T - 5, T + 5] is centred.
 double Start(Property& property, double Y, double yMin, double yMax)
 {
-    double a = QuelmarH2ORegion5::kTMin, b = QuelmarH2ORegion5::kTMax;
+    double a = if97::kT25, b = if97::kTMax;
     double T = yMax > yMin ? a + (Y - yMin) / (yMax - yMin) * (b - a) : 0.5 * (a + b);
     for (int k = 0; k < 100; ++k) {
         const double d = Y - property.Value(T);
@@ -280,11 +313,12 @@ double Start(Property& property, double Y, double yMin, double yMax)
 
 QuelmarH2ORegion5::Result Backward(double P, double Y, bool entropy)
 {
-    QuelmarH2ORegion5::Result result{false, Unknown(kNaN, P)};
-    if (!(P > 0 && P <= QuelmarH2ORegion5::kPMax) || !std::isfinite(Y)) return result;
+    using QuelmarH2ORegion5::Status;
+    QuelmarH2ORegion5::Result result{Status::kOutside, Unknown(kNaN, P)};
+    if (!(P > 0 && P <= if97::kP5Max) || !std::isfinite(Y)) return result;
     Property property(P, entropy);
-    const double yMin = property.Value(QuelmarH2ORegion5::kTMin);
-    const double yMax = property.Value(QuelmarH2ORegion5::kTMax);
+    const double yMin = property.Value(if97::kT25);
+    const double yMax = property.Value(if97::kTMax);
     if (!(Y >= yMin && Y <= yMax)) return result;
     const double Tb = Start(property, Y, yMin, yMax);
     Search search{Unknown(kNaN, P)};
@@ -292,10 +326,8 @@ QuelmarH2ORegion5::Result Backward(double P, double Y, bool entropy)
     // The target is bracketed by [Tb - 5, Tb + 5] many times over, so the
     // refinement finds its temperature and leaves the state there; the state
     // of a search that gave up would lie elsewhere.
-    if (search.last.T != T) return result;
-    result.ok = true;
-    result.state = search.last;
-    return result;
+    if (search.last.T != T) return {Status::kNotConverged, Unknown(kNaN, P)};
+    return {Status::kOk, search.last};
 }
 
 } // namespace
@@ -307,18 +339,18 @@ QuelmarH2OProperties QuelmarH2ORegion5::Evaluate(double T, double P)
     return equation.Properties();
 }
 
-QuelmarH2ORegion5::Result QuelmarH2ORegion5::TP(double T, double P)
+QuelmarH2ORegion5::Result QuelmarH2ORegion5::FromTP(double T, double P)
 {
-    if (T >= kTMin && T <= kTMax && P > 0 && P <= kPMax) return {true, Evaluate(T, P)};
-    return {false, Unknown(T, P)};
+    if (T >= if97::kT25 && T <= if97::kTMax && P > 0 && P <= if97::kP5Max) return {Status::kOk, Evaluate(T, P)};
+    return {Status::kOutside, Unknown(T, P)};
 }
 
-QuelmarH2ORegion5::Result QuelmarH2ORegion5::PH(double P, double H)
+QuelmarH2ORegion5::Result QuelmarH2ORegion5::FromPH(double P, double H)
 {
     return Backward(P, H, false);
 }
 
-QuelmarH2ORegion5::Result QuelmarH2ORegion5::PS(double P, double S)
+QuelmarH2ORegion5::Result QuelmarH2ORegion5::FromPS(double P, double S)
 {
     return Backward(P, S, true);
 }

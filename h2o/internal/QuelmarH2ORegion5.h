@@ -7,6 +7,7 @@
 // property from (T, p); from (p, h) and (p, s), for which IF97 has no
 // backward equation, the temperature is found on the basic equation by the
 // temperature refinement of regions 1 and 2 (QuelmarH2OTemperatureRefinement.h).
+#include "IF97.h"
 #include "QuelmarH2OProperties.h"
 
 namespace QuelmarH2OIF97 {
@@ -19,22 +20,25 @@ extern const double Table38N[6], Table38I[6], Table38J[6]; // Eq. 34, residual p
 
 namespace QuelmarH2ORegion5 {
 
-// The range of region 5.
-constexpr double kTMin = 1073.15; // K
-constexpr double kTMax = 2273.15; // K
-constexpr double kPMax = 50e6;    // Pa
-
-// A state and whether it was found: when ok is false every field of the
-// state but p (and T for TP) is NaN.
-struct Result {
-    bool ok;
-    QuelmarH2OProperties state;
+// Why a function gives no state.
+enum class Status {
+    kOk,
+    kOutside,      // (T, P), P or the target outside region 5
+    kNotConverged, // the refinement found no temperature (not expected)
 };
 
-// The state at (T, P); ok when (T, P) lies within the range of region 5.
-Result TP(double T, double P);
+// A state or why there is none: unless Ok(), every field of the state but p
+// (and T for FromTP) is NaN.
+struct Result {
+    Status status;
+    QuelmarH2OProperties state;
+    bool Ok() const { return status == Status::kOk; }
+};
 
-// The state at P with the enthalpy H (J/kg) or the entropy S (J/(kg K)): ok
+// The state at (T, P); Ok() when (T, P) lies within the range of region 5.
+[[nodiscard]] Result FromTP(double T, double P);
+
+// The state at P with the enthalpy H (J/kg) or the entropy S (J/(kg K)): Ok()
 // when 0 < P <= 50 MPa and the target lies between the property's values at
 // 1073.15 K and at 2273.15 K (it rises with T). The temperature is then the
 // one the refinement finds on the basic equation: the first point of its
@@ -43,11 +47,11 @@ Result TP(double T, double P);
 // the two neighbouring doubles the bisection closes on. It lies within the
 // refinement's tolerance of the region's range (it may pass a limit by a
 // fraction of 1e-9 K when the target is the property at that limit).
-Result PH(double P, double H);
-Result PS(double P, double S);
+[[nodiscard]] Result FromPH(double P, double H);
+[[nodiscard]] Result FromPS(double P, double S);
 
 // The basic equation at any (T, P), inside the range or not.
-QuelmarH2OProperties Evaluate(double T, double P);
+[[nodiscard]] QuelmarH2OProperties Evaluate(double T, double P);
 
 } // namespace QuelmarH2ORegion5
 

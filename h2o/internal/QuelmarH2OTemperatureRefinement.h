@@ -88,6 +88,19 @@ constexpr double kQuelmarH2OUnitRoundoff = DBL_EPSILON / 2;
 constexpr double kQuelmarH2OPowerError = kQuelmarH2OUnitRoundoff;
 constexpr double kQuelmarH2OBoundSafety = 1.01;
 
+// The error bounds come from the terms of a region's sums as the sums add
+// them: the evaluation shows each term (its row and its value) to a visitor,
+// the bounds' accumulation, in the one loop that forms the sums. An
+// evaluation without bounds shows them to nobody.
+struct QuelmarH2ONoTerms {
+    void Gamma(int, double) {}       // region 1: gamma
+    void GammaTau(int, double) {}    // and gamma_tau
+    void Ideal(int, double) {}       // regions 2 and 5: gamma_o
+    void IdealTau(int, double) {}    // gamma_o_tau
+    void Residual(int, double) {}    // gamma_r
+    void ResidualTau(int, double) {} // gamma_r_tau
+};
+
 // One evaluation of the compared property with what the shortcut needs.
 struct QuelmarH2OProbe {
     double value; // the property, bit for bit as the plain evaluation gives it
@@ -95,12 +108,17 @@ struct QuelmarH2OProbe {
     double error; // bound on the rounding error of value (infinite when none holds)
 };
 
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
 // How often the refinement ran, how often it took the shortcut, how many
 // evaluations of the equation it made (of which `extra` the plain bisection
 // would not have made: Newton steps, check points, skipped ends the stuck
 // rule needed) and how many midpoints it skipped. The plain bisection makes
-// evaluations - extra + skipped. Per thread; read by tests and benchmarks,
-// which may also set plainOnly to run the plain bisection alone.
+// evaluations - extra + skipped. Per thread; read by the tests and the
+// benchmarks that compare the shortcut with the plain bisection, which may
+// also set plainOnly to run the plain bisection alone. Only in a build of
+// the library with QUELMAR_H2O_REFINEMENT_COUNTERS defined (the target
+// quelmarh2o_counted, which those tests link); the library as its users
+// build it has neither the counters nor the switch.
 struct QuelmarH2ORefinementCounters {
     long refinements;
     long shortcuts;
@@ -110,8 +128,37 @@ struct QuelmarH2ORefinementCounters {
     bool plainOnly;
 };
 QuelmarH2ORefinementCounters& QuelmarH2ORefinementCount();
+#endif
 
 namespace QuelmarH2ORefinementDetail {
+
+// What the refinement tells its counters: the counters of this thread with
+// QUELMAR_H2O_REFINEMENT_COUNTERS, nothing (and the shortcut always
+// allowed) without.
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
+class Tally {
+public:
+    Tally() : counters_(QuelmarH2ORefinementCount()) {}
+    void Refinement() { ++counters_.refinements; }
+    void Shortcut() { ++counters_.shortcuts; }
+    void Evaluation() { ++counters_.evaluations; }
+    void Extra() { ++counters_.extra; }
+    void Skipped() { ++counters_.skipped; }
+    bool PlainOnly() const { return counters_.plainOnly; }
+
+private:
+    QuelmarH2ORefinementCounters& counters_;
+};
+#else
+struct Tally {
+    void Refinement() {}
+    void Shortcut() {}
+    void Evaluation() {}
+    void Extra() {}
+    void Skipped() {}
+    bool PlainOnly() const { return false; }
+};
+#endif
 
 // The tolerance test |d| < 1e-9. (The square root of the rounded square of
 // d, as the straightforward bisection states it, is |d| for every double:
@@ -142,18 +189,18 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     using QuelmarH2ORefinementDetail::Within;
     const double tolerance = 1e-9;
     const long maxIterations = 1000000000L;
-    QuelmarH2ORefinementCounters& counters = QuelmarH2ORefinementCount();
-    ++counters.refinements;
+    QuelmarH2ORefinementDetail::Tally tally;
+    tally.Refinement();
     auto found = [&](double T) {
         property.Found(region, T, P);
         return T;
     };
     auto difference = [&](double T) {
-        ++counters.evaluations;
+        tally.Evaluation();
         return Y - property.Value(T);
     };
     auto extraDifference = [&](double T) {
-        ++counters.extra;
+        tally.Extra();
         return difference(T);
     };
 
@@ -163,15 +210,15 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 
     // The first iteration: lower end, midpoint, upper end. The ends are
     // probed (value, slope and error bound) when the shortcut may follow.
-    ++counters.evaluations;
+    tally.Evaluation();
     const QuelmarH2OProbe pLo = property.Probe(lo, lo, hi);
     Difference dLo{Y - pLo.value, true};
     if (Within(dLo.value)) return found(lo);
-    ++counters.evaluations;
+    tally.Evaluation();
     const QuelmarH2OProbe pMid = property.Probe(mid, lo, hi);
     Difference dMid{Y - pMid.value, true};
     if (Within(dMid.value)) return found(mid);
-    ++counters.evaluations;
+    tally.Evaluation();
     const QuelmarH2OProbe pHi = property.Probe(hi, lo, hi);
     Difference dHi{Y - pHi.value, true};
     if (Within(dHi.value)) return found(hi);
@@ -182,7 +229,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     double skipBelow = -HUGE_VAL, skipAbove = HUGE_VAL;
     const double epsilon = pLo.error + pHi.error;
     const double margin = 2 * epsilon + tolerance * (1 + 1e-6);
-    if (!counters.plainOnly && dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
+    if (!tally.PlainOnly() && dLo.value > 0 && dHi.value < 0 && std::isfinite(epsilon) && std::isfinite(dMid.value) &&
         pLo.value < pMid.value && pMid.value < pHi.value) {
         // The root estimate: from the midpoint a second-order step on the
         // curvature that the three values show, then Newton steps. A Newton
@@ -199,8 +246,8 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
             c = 2 * std::fabs(curvature) / slope + 1e-3;
         }
         for (int k = 0; k < 4 && T > lo && T < hi && slope > 0; ++k) {
-            ++counters.evaluations;
-            ++counters.extra;
+            tally.Evaluation();
+            tally.Extra();
             const QuelmarH2OProbe p = property.Probe(T, lo, hi);
             d = Y - p.value;
             slope = p.slope;
@@ -220,7 +267,7 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
                 if (dBelow > margin && dAbove < -margin && dBelow < dLo.value && dAbove > dHi.value) {
                     skipBelow = below * (1 - 8 * kQuelmarH2OUnitRoundoff);
                     skipAbove = above * (1 + 8 * kQuelmarH2OUnitRoundoff);
-                    ++counters.shortcuts;
+                    tally.Shortcut();
                 }
             }
         }
@@ -251,10 +298,10 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
 
         mid = 0.5 * (hi + lo);
         if (mid <= skipBelow) {
-            ++counters.skipped;
+            tally.Skipped();
             dMid = {1.0, false};
         } else if (mid >= skipAbove) {
-            ++counters.skipped;
+            tally.Skipped();
             dMid = {-1.0, false};
         } else {
             dMid = {difference(mid), true};
@@ -265,26 +312,28 @@ double QuelmarH2ORefineTemperature(Region& region, double Tb, double Y, double P
     return Tb;
 }
 
-// The refinement with a region's equation class: Equation(P) prepares the
-// pressure; At(T, quantities) evaluates at T and `value` reads the compared
-// property (Enthalpy or Entropy); AtWithBounds(T, quantities) evaluates the
-// same sums with the slope and the error bound of the compared property for
-// the bracket [lo, hi]. The region's full evaluation is
-// QuelmarH2OComputeWith with its memo of recent ones.
+// The refinement with a region's equation class for the compared quantity
+// Q (kEnthalpy or kEntropy): Equation(P) prepares the pressure;
+// At<quantities>(T) evaluates at T and `value` reads the compared property
+// (Enthalpy or Entropy); AtWithBounds<Q>(T, lo, hi) evaluates the same sums
+// with the slope and the error bound of the compared property for the
+// bracket [lo, hi]. The region's full evaluation is QuelmarH2OComputeWith
+// with its memo of recent ones.
 //
 // An entropy target needs the powers of a full evaluation anyway (gamma and
-// gamma_tau): its midpoints are evaluated for every quantity (kAll sums
+// gamma_tau): its midpoints are evaluated for the fields (kFields sums
 // gamma and gamma_tau exactly as kEntropy does, plus gamma_pi), so that the
 // result, when it is the last temperature evaluated, takes V, H and S from
 // that evaluation instead of a second one. They are the doubles a full
 // evaluation at that temperature gives, and go into the memo as such.
-template <class Equation, class Region, class Memo>
+template <class Equation, typename Equation::Quantities Q, class Region, class Memo>
 double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, double P,
-                            typename Equation::Quantities quantities, double (Equation::*value)() const)
+                            double (Equation::*value)() const)
 {
+    static_assert(Q == Equation::kEnthalpy || Q == Equation::kEntropy, "the refinement compares h or s");
+    constexpr bool kFull = Q == Equation::kEntropy;
     struct Property {
         Equation equation;
-        typename Equation::Quantities quantities;
         double (Equation::*value)() const;
         Memo& memo;
         bool full = false; // the equation holds a full evaluation at lastT
@@ -292,16 +341,16 @@ double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, dou
 
         double Value(double T)
         {
-            full = quantities == Equation::kEntropy;
+            full = kFull;
             lastT = T;
-            equation.At(T, full ? Equation::kAll : quantities);
+            equation.template At<kFull ? Equation::kFields : Q>(T);
             return (equation.*value)();
         }
         QuelmarH2OProbe Probe(double T, double lo, double hi)
         {
             full = false;
-            equation.AtWithBounds(T, quantities, lo, hi);
-            return {(equation.*value)(), equation.Slope(quantities), equation.ErrorBound(quantities)};
+            equation.template AtWithBounds<Q>(T, lo, hi);
+            return {(equation.*value)(), equation.Slope(Q), equation.ErrorBound(Q)};
         }
         void Found(Region& region, double T, double P)
         {
@@ -311,7 +360,7 @@ double QuelmarH2ORefineWith(Region& region, Memo& memo, double Tb, double Y, dou
             }
             QuelmarH2OTakeFullEvaluation(region, memo, equation, T, P);
         }
-    } property{Equation(P), quantities, value, memo};
+    } property{Equation(P), value, memo};
     return QuelmarH2ORefineTemperature(region, Tb, Y, P, property);
 }
 

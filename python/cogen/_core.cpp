@@ -1179,6 +1179,19 @@ PYBIND11_MODULE(_core, m)
     m.attr("PASCAL") = cogen::kPascalPerBar;
     m.attr("__version__") = cogen::Version();
 
+    // The constants of IAPWS-IF97, defined once in IF97.h (cogen.h2o names
+    // them).
+    m.attr("_IF97_R") = if97::kR;
+    m.attr("_IF97_TC") = if97::kTc;
+    m.attr("_IF97_PC") = if97::kPc;
+    m.attr("_IF97_RHOC") = if97::kRhoc;
+    m.attr("_IF97_T_MIN") = if97::kTMin;
+    m.attr("_IF97_T13") = if97::kT13;
+    m.attr("_IF97_T25") = if97::kT25;
+    m.attr("_IF97_T_MAX") = if97::kTMax;
+    m.attr("_IF97_P_MAX") = if97::kPMax;
+    m.attr("_IF97_P5_MAX") = if97::kP5Max;
+
     // One case, positional arguments only: the cheapest call (cogen.calculate
     // and cogen.limits name them).
     m.def("_calculate", &Calculate, py::arg("tur_t"), py::arg("tur_p"), py::arg("cdr_p"), py::arg("stx_t"),

@@ -11,6 +11,16 @@ DEFAULT_EFFICIENCY: float
 KELVIN: float
 PASCAL: float
 __version__: str
+_IF97_R: float
+_IF97_TC: float
+_IF97_PC: float
+_IF97_RHOC: float
+_IF97_T_MIN: float
+_IF97_T13: float
+_IF97_T25: float
+_IF97_T_MAX: float
+_IF97_P_MAX: float
+_IF97_P5_MAX: float
 _STATE_ROWS: int
 
 _T = TypeVar("_T")

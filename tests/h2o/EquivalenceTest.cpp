@@ -112,7 +112,7 @@ TEST(Equivalence, ForwardEquations)
 template <int Rows>
 void CheckBackwardSum(const char* name, const double (&n)[Rows], const double (&I)[Rows], const double (&J)[Rows])
 {
-    const QuelmarH2OIF97::BackwardTable<Rows> table(n, I, J);
+    const QuelmarH2OIF97::BackwardTable table(n, I, J);
     std::vector<double> values(std::begin(kOdd), std::end(kOdd));
     for (double v : {0.5, 1.0, 2.0, 3.0, 14.0, 16.5, 100.0}) values.push_back(v);
     std::mt19937_64 random(20261217);

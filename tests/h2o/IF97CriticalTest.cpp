@@ -350,7 +350,7 @@ TEST(IF97Critical, DensitiesAroundTheCriticalPointAreTheNearestDoubles)
             const Result r = FromTP(T, p);
             if (r.status == Status::kWrongSide) continue;
             ASSERT_TRUE(Sound(r)) << Where(T, p);
-            const QuelmarH2ORegion3::Result internal = QuelmarH2ORegion3::StateTPUnchecked(T, p);
+            const QuelmarH2ORegion3::Result internal = QuelmarH2ORegion3::FromTPUnchecked(T, p);
             const double rho = internal.state.rho;
             EXPECT_EQ(1 / rho, r.state.v);
             QuelmarH2ORegion3Equation equation(T);

@@ -13,6 +13,7 @@
 
 #include "Digits.h"
 #include "IF97.h"
+#include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OProperties.h"
@@ -92,7 +93,7 @@ TEST(IF97, Region3StatesReproduceTheDensitiesAtTheSR505CheckStates)
         ASSERT_TRUE(r) << c.T << " K, " << c.p << " MPa: " << Name(r.status);
         EXPECT_EQ(Region::k3, r.state.region) << c.T << " K, " << c.p << " MPa";
         EXPECT_EQ(Digits9(c.rho), Digits9(1 / r.state.v)) << c.T << " K, " << c.p << " MPa";
-        const QuelmarH2ORegion3::Result internal = QuelmarH2ORegion3::StateTP(c.T, c.p * 1e6);
+        const QuelmarH2ORegion3::Result internal = QuelmarH2ORegion3::FromTP(c.T, c.p * 1e6);
         EXPECT_TRUE(SameBits(internal.state.v, r.state.v) && SameBits(internal.state.h, r.state.h) &&
                     SameBits(internal.state.s, r.state.s) && SameBits(internal.state.w, r.state.w))
             << c.T << " K, " << c.p << " MPa";
@@ -350,6 +351,24 @@ TEST(IF97, EveryRefusalHasItsStatus)
         EXPECT_EQ(c.status, c.value.status) << c.what;
         EXPECT_TRUE(std::isnan(c.value.value)) << c.what;
     }
+}
+
+// The constants, defined once in SI units (IF97.h), are the numbers IF97
+// prints, and so are their conversions into the units the equations take
+// (QuelmarH2OConstants.h): each conversion exact, the same double as the
+// printed number.
+TEST(IF97, ConstantsAreTheNumbersOfIF97InEveryUnit)
+{
+    struct { const char* name; double value, printed; } const constants[] = {
+        {"R, J/(kg K)", kR, 461.526},         {"R, kJ/(kg K)", QuelmarH2OIF97::kRkJ, 0.461526},
+        {"Tc, K", kTc, 647.096},              {"pc, Pa", kPc, 22064000},
+        {"pc, MPa", QuelmarH2OIF97::kPcMPa, 22.064}, {"rhoc, kg/m3", kRhoc, 322},
+        {"T min, K", kTMin, 273.15},          {"T 1|3, K", kT13, 623.15},
+        {"T 2|5, K", kT25, 1073.15},          {"T max, K", kTMax, 2273.15},
+        {"p max, Pa", kPMax, 100e6},          {"p max, MPa", QuelmarH2OIF97::kPMaxMPa, 100},
+        {"p max of region 5, Pa", kP5Max, 50e6},
+    };
+    for (const auto& c : constants) EXPECT_TRUE(SameBits(c.printed, c.value)) << c.name;
 }
 
 // The ends of the range are inside it.

@@ -107,24 +107,24 @@ TEST(Region3Saturation, SaturatedStatesMeetRegion4At623K)
 // outside 623.15 K to Tc there is no saturation in region 3.
 TEST(Region3Saturation, CriticalPointEndsTheLine)
 {
-    const Saturation critical = SaturationT(kCriticalTemperature);
+    const Saturation critical = SaturationT(if97::kTc);
     ASSERT_TRUE(critical.Ok());
-    EXPECT_EQ(kCriticalDensity, critical.liquid.rho);
-    EXPECT_EQ(kCriticalDensity, critical.vapour.rho);
+    EXPECT_EQ(if97::kRhoc, critical.liquid.rho);
+    EXPECT_EQ(if97::kRhoc, critical.vapour.rho);
     EXPECT_EQ(critical.p, critical.liquid.p);
-    EXPECT_NEAR(kCriticalPressure, critical.p, 1e-4);
+    EXPECT_NEAR(if97::kPc, critical.p, 1e-4);
     EXPECT_NEAR(22.06399999995e6, critical.p, 1e-4);
 
     const Saturation near = SaturationT(kNearCriticalTemperature);
     ASSERT_TRUE(near.Ok());
     EXPECT_LT(near.liquid.rho - near.vapour.rho, 2);
-    EXPECT_GT(near.liquid.rho, kCriticalDensity);
-    EXPECT_LT(near.vapour.rho, kCriticalDensity);
-    EXPECT_NEAR(kCriticalPressure, near.p, 30);
+    EXPECT_GT(near.liquid.rho, if97::kRhoc);
+    EXPECT_LT(near.vapour.rho, if97::kRhoc);
+    EXPECT_NEAR(if97::kPc, near.p, 30);
 
     EXPECT_EQ(Status::kNearCritical, SaturationT(std::nextafter(kNearCriticalTemperature, HUGE_VAL)).status);
-    EXPECT_EQ(Status::kNearCritical, SaturationT(std::nextafter(kCriticalTemperature, 0)).status);
-    EXPECT_EQ(Status::kOutside, SaturationT(std::nextafter(kCriticalTemperature, HUGE_VAL)).status);
+    EXPECT_EQ(Status::kNearCritical, SaturationT(std::nextafter(if97::kTc, 0)).status);
+    EXPECT_EQ(Status::kOutside, SaturationT(std::nextafter(if97::kTc, HUGE_VAL)).status);
     EXPECT_EQ(Status::kOutside, SaturationT(623.0).status);
     EXPECT_EQ(Status::kNotFinite, SaturationT(NAN).status);
 }

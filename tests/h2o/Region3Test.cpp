@@ -94,7 +94,7 @@ TEST(Region3, IsochoricHeatCapacityAgreesWithTwoSecondRoutes)
 TEST(Region3, StateByTemperatureAndPressureReproducesPressureAtEveryCheckState)
 {
     for (const Region3CheckState& c : kRegion3CheckStates) {
-        const Result r = StateTP(c.T, c.p * 1e6);
+        const Result r = FromTP(c.T, c.p * 1e6);
         ASSERT_TRUE(r.Ok()) << c.T << " K, " << c.p << " MPa";
         EXPECT_EQ(c.T, r.state.T);
         EXPECT_TRUE(ReproducesPressure(r.state, c.p * 1e6)) << c.T << " K, " << c.p << " MPa";
@@ -130,7 +130,7 @@ double NearestTemperature(double rho, double p, double T)
     }
 }
 
-// The (p, h) or (p, s) state is the pair of doubles (rho, T) of StatePH's
+// The (p, h) or (p, s) state is the pair of doubles (rho, T) of FromPH's
 // rule: at rho no neighbouring temperature gives Eq. 28's pressure nearer
 // p, and no neighbouring density, at the temperature of its own nearest
 // pressure, gives h (s) nearer the target.
@@ -155,7 +155,7 @@ TEST(Region3, DensityRoundTripsReproducePressureOverTheRegion)
 {
     int states = 0;
     OverRegion3(true, [&](double T, double p) {
-        const Result r = StateTP(T, p);
+        const Result r = FromTP(T, p);
         ASSERT_TRUE(r.Ok()) << T << " K, " << p << " Pa";
         EXPECT_TRUE(ReproducesPressure(r.state, p)) << T << " K, " << p << " Pa";
         EXPECT_GT(r.state.cp, 0);
@@ -172,7 +172,7 @@ TEST(Region3, StatesBesideTheSaturationLineLieOnTheirBranches)
     const QuelmarH2OFluidRegion4 region4;
     for (double p : {17e6, 20e6, 21.5e6, 22e6, 22.06e6}) {
         const double Ts = region4.T_PX(p, 0);
-        const Result liquid = StateTP(Ts, p), vapour = StateTP(std::nextafter(Ts, HUGE_VAL), p);
+        const Result liquid = FromTP(Ts, p), vapour = FromTP(std::nextafter(Ts, HUGE_VAL), p);
         ASSERT_TRUE(liquid.Ok() && vapour.Ok()) << p << " Pa";
         EXPECT_GT(liquid.state.rho, vapour.state.rho + 10) << p << " Pa";
         const Boundary b = SaturationBoundaryP(p);
@@ -182,7 +182,7 @@ TEST(Region3, StatesBesideTheSaturationLineLieOnTheirBranches)
 }
 
 // (T, p) -> h -> T and (T, p) -> s -> T over the region: the temperature
-// comes back within 1e-9 K, the pair (rho, T) follows StatePH's rule
+// comes back within 1e-9 K, the pair (rho, T) follows FromPH's rule
 // (ReproducesProperty), and its density lies within 1e-9 of the (T, p)
 // state's at its temperature, on the same branch; the state is stable.
 // (Not at the last double below T_B23(p): there Eq. 28's h, and at 25 MPa
@@ -192,14 +192,14 @@ TEST(Region3, EnthalpyAndEntropyRoundTripsOverTheRegion)
 {
     int trips = 0;
     OverRegion3(false, [&](double T, double p) {
-        const Result st = StateTP(T, p);
+        const Result st = FromTP(T, p);
         ASSERT_TRUE(st.Ok());
         for (const bool byEnthalpy : {true, false}) {
             const double y = byEnthalpy ? st.state.h : st.state.s;
-            const Result r = byEnthalpy ? StatePH(p, y) : StatePS(p, y);
+            const Result r = byEnthalpy ? FromPH(p, y) : FromPS(p, y);
             ASSERT_TRUE(r.Ok()) << T << " K, " << p << " Pa, " << (byEnthalpy ? "h" : "s");
             EXPECT_NEAR(T, r.state.T, 1e-9) << p << " Pa, " << (byEnthalpy ? "h" : "s");
-            const Result at = StateTPUnchecked(r.state.T, p);
+            const Result at = FromTPUnchecked(r.state.T, p);
             EXPECT_NEAR(1, at.state.rho / r.state.rho, 1e-9) << T << " K, " << p << " Pa";
             EXPECT_GT(r.state.cp, 0);
             EXPECT_GT(PressureSlope(r.state.rho, r.state.T), 0);
@@ -219,13 +219,13 @@ TEST(Region3, RefinedTemperaturesLieNearTheSR303CheckValues)
     struct { double p, s, T; } const byS[] = {{20, 3.8, 628.2959869}, {50, 3.6, 629.7158726}, {100, 4.0, 705.6880237},
                                               {20, 5.0, 640.1176443}, {50, 4.5, 716.3687517}, {100, 5.0, 847.4332825}};
     for (const auto& c : byH) {
-        const Result r = StatePH(c.p * 1e6, c.h * 1000);
+        const Result r = FromPH(c.p * 1e6, c.h * 1000);
         ASSERT_TRUE(r.Ok()) << c.p << " MPa, " << c.h << " kJ/kg";
         EXPECT_NEAR(c.T, r.state.T, 0.025);
         EXPECT_TRUE(ReproducesProperty(r, c.p * 1e6, c.h * 1000, true)) << c.p << " MPa, " << c.h << " kJ/kg";
     }
     for (const auto& c : byS) {
-        const Result r = StatePS(c.p * 1e6, c.s * 1000);
+        const Result r = FromPS(c.p * 1e6, c.s * 1000);
         ASSERT_TRUE(r.Ok()) << c.p << " MPa, " << c.s << " kJ/(kg K)";
         EXPECT_NEAR(c.T, r.state.T, 0.025);
         EXPECT_TRUE(ReproducesProperty(r, c.p * 1e6, c.s * 1000, false)) << c.p << " MPa, " << c.s << " kJ/(kg K)";
@@ -283,31 +283,31 @@ TEST(Region3, MembershipNamesTheSideOfEachBoundary)
     EXPECT_EQ(Place::kTwoPhase, WherePS(p, b.vapour.s));
     EXPECT_EQ(Place::kInside, WherePH(p, std::nextafter(b.liquid.h, 0)));
     EXPECT_EQ(Place::kInside, WherePS(p, std::nextafter(b.vapour.s, HUGE_VAL)));
-    EXPECT_EQ(Status::kTwoPhase, StatePH(p, 0.5 * (b.liquid.h + b.vapour.h)).status);
-    EXPECT_EQ(Status::kTwoPhase, StatePS(p, 0.5 * (b.liquid.s + b.vapour.s)).status);
+    EXPECT_EQ(Status::kTwoPhase, FromPH(p, 0.5 * (b.liquid.h + b.vapour.h)).status);
+    EXPECT_EQ(Status::kTwoPhase, FromPS(p, 0.5 * (b.liquid.s + b.vapour.s)).status);
 }
 
 TEST(Region3, InputsOutsideTheRegionOrNotFiniteAreRefused)
 {
-    EXPECT_EQ(Status::kOutside, StateTP(600, 25e6).status);
-    EXPECT_EQ(Status::kOutside, StateTP(900, 25e6).status);
-    EXPECT_EQ(Status::kOutside, StateTP(650, 120e6).status);
-    EXPECT_EQ(Status::kOutside, StatePH(25e6, 1e6).status);
-    EXPECT_EQ(Status::kOutside, StatePS(10e6, 4000).status);
-    EXPECT_EQ(Status::kNotFinite, StateTP(NAN, 25e6).status);
-    EXPECT_EQ(Status::kNotFinite, StateTP(650, HUGE_VAL).status);
-    EXPECT_EQ(Status::kNotFinite, StatePH(NAN, 2e6).status);
-    EXPECT_EQ(Status::kNotFinite, StatePS(25e6, -HUGE_VAL).status);
-    EXPECT_EQ(Status::kNotFinite, StateTPUnchecked(650, NAN).status);
+    EXPECT_EQ(Status::kOutside, FromTP(600, 25e6).status);
+    EXPECT_EQ(Status::kOutside, FromTP(900, 25e6).status);
+    EXPECT_EQ(Status::kOutside, FromTP(650, 120e6).status);
+    EXPECT_EQ(Status::kOutside, FromPH(25e6, 1e6).status);
+    EXPECT_EQ(Status::kOutside, FromPS(10e6, 4000).status);
+    EXPECT_EQ(Status::kNotFinite, FromTP(NAN, 25e6).status);
+    EXPECT_EQ(Status::kNotFinite, FromTP(650, HUGE_VAL).status);
+    EXPECT_EQ(Status::kNotFinite, FromPH(NAN, 2e6).status);
+    EXPECT_EQ(Status::kNotFinite, FromPS(25e6, -HUGE_VAL).status);
+    EXPECT_EQ(Status::kNotFinite, FromTPUnchecked(650, NAN).status);
 }
 
 // The same inputs give the same doubles, whatever was computed before.
 TEST(Region3, ResultsDoNotDependOnWhatWasComputedBefore)
 {
-    const Result first = StatePH(25e6, 2.1e6);
-    StateTP(700, 60e6);
-    StatePS(22e6, 4.5e3);
-    const Result second = StatePH(25e6, 2.1e6);
+    const Result first = FromPH(25e6, 2.1e6);
+    static_cast<void>(FromTP(700, 60e6));
+    static_cast<void>(FromPS(22e6, 4.5e3));
+    const Result second = FromPH(25e6, 2.1e6);
     ASSERT_TRUE(first.Ok());
     EXPECT_EQ(first.state.T, second.state.T);
     EXPECT_EQ(first.state.rho, second.state.rho);

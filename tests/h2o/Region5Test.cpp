@@ -55,8 +55,8 @@ const CheckRow kTable42[3] = {
 TEST(Region5, BasicEquationReproducesEveryColumnOfTable42AndTheDerivedCv)
 {
     for (const CheckRow& c : kTable42) {
-        const QuelmarH2ORegion5::Result r = QuelmarH2ORegion5::TP(c.T, c.p * 1e6);
-        ASSERT_TRUE(r.ok) << c.T << " K, " << c.p << " MPa";
+        const QuelmarH2ORegion5::Result r = QuelmarH2ORegion5::FromTP(c.T, c.p * 1e6);
+        ASSERT_TRUE(r.Ok()) << c.T << " K, " << c.p << " MPa";
         const QuelmarH2OProperties& x = r.state;
         EXPECT_EQ(Digits9(c.v), Digits9(x.v)) << c.T << " K, " << c.p << " MPa";
         EXPECT_EQ(Digits9(c.h), Digits9(x.h / 1000)) << c.T << " K, " << c.p << " MPa";
@@ -104,8 +104,8 @@ TEST(Region5, TheRangeIsFrom1073To2273KelvinUpTo50Megapascal)
         {nan, 1e6, false}, {1500, nan, false}, {inf, 1e6, false}, {1500, inf, false},
     };
     for (const auto& c : cases) {
-        const QuelmarH2ORegion5::Result r = QuelmarH2ORegion5::TP(c.T, c.P);
-        EXPECT_EQ(c.ok, r.ok) << c.T << " K, " << c.P << " Pa";
+        const QuelmarH2ORegion5::Result r = QuelmarH2ORegion5::FromTP(c.T, c.P);
+        EXPECT_EQ(c.ok, r.Ok()) << c.T << " K, " << c.P << " Pa";
         EXPECT_EQ(Bits(c.T), Bits(r.state.T));
         EXPECT_EQ(Bits(c.P), Bits(r.state.p));
         if (c.ok)
@@ -118,7 +118,7 @@ TEST(Region5, TheRangeIsFrom1073To2273KelvinUpTo50Megapascal)
 using Backward = QuelmarH2ORegion5::Result (*)(double, double);
 
 // The property a backward function takes.
-double Target(Backward f, const QuelmarH2OProperties& x) { return f == &QuelmarH2ORegion5::PH ? x.h : x.s; }
+double Target(Backward f, const QuelmarH2OProperties& x) { return f == &QuelmarH2ORegion5::FromPH ? x.h : x.s; }
 
 // T (the result for target Y at P) is the nearer end of a bracket of two
 // neighbouring doubles without either within 1e-9 of Y: T and its neighbour
@@ -146,11 +146,11 @@ double Target(Backward f, const QuelmarH2OProperties& x) { return f == &QuelmarH
 void CheckRoundTrip(double T, double P, int& within, int& total)
 {
     const QuelmarH2OProperties state = QuelmarH2ORegion5::Evaluate(T, P);
-    for (Backward f : {&QuelmarH2ORegion5::PH, &QuelmarH2ORegion5::PS}) {
+    for (Backward f : {&QuelmarH2ORegion5::FromPH, &QuelmarH2ORegion5::FromPS}) {
         const double Y = Target(f, state);
         const QuelmarH2ORegion5::Result r = f(P, Y);
         ++total;
-        ASSERT_TRUE(r.ok) << T << " K, " << P << " Pa";
+        ASSERT_TRUE(r.Ok()) << T << " K, " << P << " Pa";
         EXPECT_LE(std::fabs(r.state.T - T), 1e-9) << T << " K, " << P << " Pa";
         EXPECT_TRUE(SameState(r.state, QuelmarH2ORegion5::Evaluate(r.state.T, P))) << T << " K, " << P << " Pa";
         if (std::fabs(Target(f, r.state) - Y) < 1e-9)
@@ -182,9 +182,9 @@ TEST(Region5, BackwardTemperatureRoundTripsOverTheRegion)
 TEST(Region5, Table42EnthalpyAndEntropyGiveItsTemperatures)
 {
     for (const CheckRow& c : kTable42) {
-        const QuelmarH2ORegion5::Result h = QuelmarH2ORegion5::PH(c.p * 1e6, c.h * 1000);
-        const QuelmarH2ORegion5::Result s = QuelmarH2ORegion5::PS(c.p * 1e6, c.s * 1000);
-        ASSERT_TRUE(h.ok && s.ok) << c.T << " K, " << c.p << " MPa";
+        const QuelmarH2ORegion5::Result h = QuelmarH2ORegion5::FromPH(c.p * 1e6, c.h * 1000);
+        const QuelmarH2ORegion5::Result s = QuelmarH2ORegion5::FromPS(c.p * 1e6, c.s * 1000);
+        ASSERT_TRUE(h.Ok() && s.Ok()) << c.T << " K, " << c.p << " MPa";
         EXPECT_NEAR(c.T, h.state.T, 5 / (c.cp * 1000) * 1.01) << c.T << " K, " << c.p << " MPa";
         EXPECT_NEAR(c.T, s.state.T, 5e-3 / (c.cp * 1000 / c.T) * 1.01) << c.T << " K, " << c.p << " MPa";
     }
@@ -202,14 +202,14 @@ TEST(Region5, ShortcutGivesThePlainBisectionsResults)
     for (int i = 0; i < 400; ++i) {
         const double T = 1073.15 + 1200 * unit(), P = i % 3 == 0 ? 1 + (50e6 - 1) * unit() : 1e-3 + 1e6 * unit();
         const QuelmarH2OProperties state = QuelmarH2ORegion5::Evaluate(T, P);
-        for (Backward f : {&QuelmarH2ORegion5::PH, &QuelmarH2ORegion5::PS}) {
+        for (Backward f : {&QuelmarH2ORegion5::FromPH, &QuelmarH2ORegion5::FromPS}) {
             // Targets a little off the state's, as well as the state's own.
             const double Y = Target(f, state) * (i % 2 ? 1 : 1 + 1e-12 * (unit() - 0.5));
             counters.plainOnly = false;
             const QuelmarH2ORegion5::Result fast = f(P, Y);
             counters.plainOnly = true;
             const QuelmarH2ORegion5::Result plain = f(P, Y);
-            EXPECT_EQ(fast.ok, plain.ok);
+            EXPECT_EQ(fast.Ok(), plain.Ok());
             EXPECT_TRUE(SameState(fast.state, plain.state)) << std::hexfloat << T << " K, " << P << " Pa, " << Y;
         }
     }
@@ -224,13 +224,13 @@ TEST(Region5, TargetsOutsideTheRegionAreNotFound)
         const QuelmarH2OProperties low = QuelmarH2ORegion5::Evaluate(1073.15, P);
         const QuelmarH2OProperties high = QuelmarH2ORegion5::Evaluate(2273.15, P);
         // The property at either limit is found; beyond it, not.
-        for (Backward f : {&QuelmarH2ORegion5::PH, &QuelmarH2ORegion5::PS}) {
-            EXPECT_TRUE(f(P, Target(f, low)).ok) << P;
-            EXPECT_TRUE(f(P, Target(f, high)).ok) << P;
+        for (Backward f : {&QuelmarH2ORegion5::FromPH, &QuelmarH2ORegion5::FromPS}) {
+            EXPECT_TRUE(f(P, Target(f, low)).Ok()) << P;
+            EXPECT_TRUE(f(P, Target(f, high)).Ok()) << P;
             for (double Y : {std::nextafter(Target(f, low), 0.0), std::nextafter(Target(f, high), inf), 0.0, -1.0,
                              1e300, nan, inf, -inf}) {
                 const QuelmarH2ORegion5::Result r = f(P, Y);
-                EXPECT_FALSE(r.ok) << P << " Pa, " << Y;
+                EXPECT_FALSE(r.Ok()) << P << " Pa, " << Y;
                 EXPECT_TRUE(std::isnan(r.state.T));
                 EXPECT_EQ(P, r.state.p);
                 EXPECT_TRUE(Unknown(r.state));
@@ -239,8 +239,8 @@ TEST(Region5, TargetsOutsideTheRegionAreNotFound)
     }
     for (double P : {0.0, -1.0, std::nextafter(50e6, 1e9), nan, inf}) {
         const double h = QuelmarH2ORegion5::Evaluate(1500, 1e6).h, s = QuelmarH2ORegion5::Evaluate(1500, 1e6).s;
-        EXPECT_FALSE(QuelmarH2ORegion5::PH(P, h).ok) << P;
-        EXPECT_FALSE(QuelmarH2ORegion5::PS(P, s).ok) << P;
+        EXPECT_FALSE(QuelmarH2ORegion5::FromPH(P, h).Ok()) << P;
+        EXPECT_FALSE(QuelmarH2ORegion5::FromPS(P, s).Ok()) << P;
     }
 }
 

@@ -98,7 +98,7 @@ TEST(Residual, Region3DensitiesAreTheDoublesNearestEq28sRoots)
             rho = b == 0 ? sat.liquid.rho : sat.vapour.rho;
         } else {
             p = b;
-            rho = QuelmarH2ORegion3::StateTPUnchecked(T, p).state.rho;
+            rho = QuelmarH2ORegion3::FromTPUnchecked(T, p).state.rho;
         }
         ASSERT_EQ(1 / rho, r.state.v) << T << " K, " << p << " Pa";
         const DensityResidual d = Measure(rho, T, p);
@@ -160,7 +160,7 @@ TEST(Residual, StatesByEnthalpyAndEntropyLieNearestTheirTargetsUpToRoundingError
         const int region = static_cast<int>(r.state.region);
         double e[3], noise = 0;
         if (region == 3) {
-            const QuelmarH2ORegion3::Result q = byEnthalpy ? QuelmarH2ORegion3::StatePH(p, y) : QuelmarH2ORegion3::StatePS(p, y);
+            const QuelmarH2ORegion3::Result q = byEnthalpy ? QuelmarH2ORegion3::FromPH(p, y) : QuelmarH2ORegion3::FromPS(p, y);
             ASSERT_TRUE(q.Ok());
             ASSERT_EQ(q.state.T, r.state.T);
             const double rho = q.state.rho, T = q.state.T;

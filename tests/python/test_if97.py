@@ -316,3 +316,38 @@ def test_to_frame_without_pandas_says_what_is_missing(monkeypatch):
     with pytest.raises(ImportError, match=r"Steam\.to_frame\(\) needs pandas \(Debian package python3-pandas"):
         st.to_frame()
     assert st.to_dict()["h"] == st.h  # to_dict needs no pandas
+
+
+# The exported bounds of the range, each with a state just inside it and
+# the input just beyond it, which the library refuses.
+_BOUNDS = [
+    ("T_MIN", lambda t: h2o.state_tp(T=t, p=1e6), -math.inf),
+    ("T_MAX", lambda t: h2o.state_tp(T=t, p=1e6), math.inf),
+    ("P_MAX", lambda p: h2o.state_tp(T=500, p=p), math.inf),
+    ("P5_MAX", lambda p: h2o.state_tp(T=1500, p=p), math.inf),
+    ("TC", lambda t: h2o.saturated_t(T=t, x=1), math.inf),
+    ("PC", lambda p: h2o.saturated_p(p=p, x=0), math.inf),
+]
+
+
+@pytest.mark.parametrize("name, state, beyond", _BOUNDS, ids=[b[0] for b in _BOUNDS])
+def test_the_exported_bounds_are_where_the_range_ends(name, state, beyond):
+    bound = getattr(h2o, name)
+    assert state(bound).status == "ok"
+    with pytest.raises(h2o.ModelError, match="out of range of IF97"):
+        state(math.nextafter(bound, beyond))
+
+
+def test_the_exported_constants_part_the_regions_and_give_the_critical_point():
+    assert h2o.state_tp(T=h2o.T13, p=50e6).region == 1
+    assert h2o.state_tp(T=math.nextafter(h2o.T13, math.inf), p=50e6).region == 3
+    assert h2o.state_tp(T=h2o.T25, p=1e6).region == 2
+    assert h2o.state_tp(T=math.nextafter(h2o.T25, math.inf), p=1e6).region == 5
+    # The phases meet at TC, within the rounding of Eq. 28 next to RHOC.
+    liquid, vapour = h2o.saturated_t(T=h2o.TC, x=0), h2o.saturated_t(T=h2o.TC, x=1)
+    assert liquid.p == vapour.p == h2o.saturation_pressure(h2o.TC)
+    assert abs(liquid.p - h2o.PC) < 1e-6 * h2o.PC
+    assert liquid.v == vapour.v and abs(1 / liquid.v - h2o.RHOC) < 1e-3 * h2o.RHOC
+    # Region 5's ideal gas at low pressure: p v = R T.
+    ideal = h2o.state_tp(T=2000, p=1e-3)
+    assert abs(ideal.p * ideal.v - h2o.R * 2000) < 1e-9 * h2o.R * 2000

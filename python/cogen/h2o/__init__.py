@@ -30,6 +30,11 @@ are members of :class:`Phase` and :class:`Status`, which compare equal to
 their names (``st.status == "ok"``); :meth:`Steam.to_frame` and
 :meth:`Steam.to_dict` convert a record.
 
+The constants of IF97 are those of the C++ library (IF97.h): the gas
+constant :data:`R` (J/(kg K)), the critical point :data:`TC`, :data:`PC`,
+:data:`RHOC` and the bounds of the range :data:`T_MIN`, :data:`T13`,
+:data:`T25`, :data:`T_MAX` (K), :data:`P_MAX`, :data:`P5_MAX` (Pa).
+
 The earlier functions (``state(T=, P=)``, ``StatePoint``, ``P_TX``,
 ``T_PX``, ``H_TX`` and the other wet-steam ones, ``R_TP``, ``R_HP``,
 ``R_SP``) live on in :mod:`cogen.h2o.legacy`, still reachable here by
@@ -46,6 +51,8 @@ Examples
 True
 >>> h2o.saturation_temperature(1e5)
 372.7559186113376
+>>> h2o.TC, h2o.PC
+(647.096, 22064000.0)
 >>> h2o.state_tp(T=[300, 1500, 300], p=[1e5, 1e5, 0], errors="coerce").status.tolist()
 [<Status.OK: 'ok'>, <Status.OK: 'ok'>, <Status.OUT_OF_RANGE: 'out of range of IF97'>]
 >>> h2o.state_tp(T=[300, 1500, 300], p=[1e5, 1e5, 0])
@@ -79,7 +86,30 @@ __all__ = [
     "saturated_p",
     "saturation_pressure",
     "saturation_temperature",
+    "R",
+    "TC",
+    "PC",
+    "RHOC",
+    "T_MIN",
+    "T13",
+    "T25",
+    "T_MAX",
+    "P_MAX",
+    "P5_MAX",
 ]
+
+# The constants of IAPWS-IF97, SI units, as the C++ library defines them
+# (IF97.h).
+R: float = _core._IF97_R  #: specific gas constant of ordinary water, J/(kg K) (Eq. 1)
+TC: float = _core._IF97_TC  #: critical temperature, K
+PC: float = _core._IF97_PC  #: critical pressure, Pa
+RHOC: float = _core._IF97_RHOC  #: critical density, kg/m3
+T_MIN: float = _core._IF97_T_MIN  #: lowest temperature of the range, K (regions 1, 2 and 4)
+T13: float = _core._IF97_T13  #: temperature up to which region 1 reaches, region 3 above, K
+T25: float = _core._IF97_T25  #: temperature up to which regions 1 to 4 reach, region 5 above, K
+T_MAX: float = _core._IF97_T_MAX  #: highest temperature of the range, K (region 5)
+P_MAX: float = _core._IF97_P_MAX  #: highest pressure of the range up to T25, Pa
+P5_MAX: float = _core._IF97_P5_MAX  #: highest pressure of region 5, Pa
 
 
 class _Named(str, _enum.Enum):

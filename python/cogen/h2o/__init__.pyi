@@ -24,6 +24,18 @@ from .legacy import V_PX as V_PX
 from .legacy import V_TX as V_TX
 from .legacy import state as state
 
+# The constants of IAPWS-IF97 (SI units).
+R: float
+TC: float
+PC: float
+RHOC: float
+T_MIN: float
+T13: float
+T25: float
+T_MAX: float
+P_MAX: float
+P5_MAX: float
+
 class Phase(str, enum.Enum):
     """The phase of a state; a member equals its value (Phase.LIQUID == "liquid")."""
 

@@ -195,7 +195,7 @@ def _failure(names: tuple, first: float, second: float) -> str:
     if not (_math.isfinite(first) and _math.isfinite(second)):
         return f"{where}: the values must be finite"
     if names == ("T", "X"):
-        return f"{where}: wet steam needs 273.15 K <= T <= 623.15 K and 0 <= X <= 1"
+        return f"{where}: wet steam needs {_core._IF97_T_MIN:g} K <= T <= {_core._IF97_T13:g} K and 0 <= X <= 1"
     if names == ("P", "X"):
         return f"{where}: wet steam needs 611.213 Pa <= P <= 16529200 Pa and 0 <= X <= 1"
     region = {"T": _core.R_TP, "H": _core.R_HP, "S": _core.R_SP}[names[0]](first, second)
@@ -205,7 +205,8 @@ def _failure(names: tuple, first: float, second: float) -> str:
         return f"{where}: wet steam above 16529200 Pa (350 C on the saturation line) is not covered"
     return (
         f"{where}: outside the range of the steam tables "
-        "(273.15 K to 1073.15 K, the saturation pressure at 273.15 K to 100 MPa)"
+        f"({_core._IF97_T_MIN:g} K to {_core._IF97_T25:g} K, the saturation pressure at {_core._IF97_T_MIN:g} K"
+        f" to {_core._IF97_P_MAX / 1e6:g} MPa)"
     )
 
 
