@@ -27,12 +27,20 @@ namespace {
 struct Enthalpy {
     static constexpr double kAboveLiquid273 = QuelmarH2OIF97::kLiquid273H;
     static constexpr double kBelowVapour1073 = QuelmarH2OIF97::kVapour1073H;
+    static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073H;
+    static constexpr double kAboveHighLiquid273 = QuelmarH2OIF97::kHighLiquid273H;
+    static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623H;
+    static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23H;
     template <class Region> static double Of(const Region& region) { return region.H; }
     static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.H_PX(P, X); }
 };
 struct Entropy {
     static constexpr double kAboveLiquid273 = QuelmarH2OIF97::kLiquid273S;
     static constexpr double kBelowVapour1073 = QuelmarH2OIF97::kVapour1073S;
+    static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073S;
+    static constexpr double kAboveHighLiquid273 = QuelmarH2OIF97::kHighLiquid273S;
+    static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623S;
+    static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23S;
     template <class Region> static double Of(const Region& region) { return region.S; }
     static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.S_PX(P, X); }
 };
@@ -79,6 +87,14 @@ int RegionByProperty(double Y, double P)
             if (Y > yV) return 2;
             return 4;
         }
+    }
+
+    // Above ps623 a Y clearly inside region 1's values or region 2's needs
+    // none of the four bounds (QuelmarH2OIF97.h: y1_273 < Y < y1_623, or
+    // y2_B23 < Y < y2_1073, with wide margins).
+    if (p > ps623) {
+        if (Y >= Property::kAboveHighLiquid273 && Y < Property::kBelowLiquid623) return 1;
+        if (Y > Property::kAboveVapourB23 && Y <= Property::kBelowVapourAll1073) return 2;
     }
 
     const double y1_273 = y1(if97::kTMin);

@@ -48,6 +48,22 @@ constexpr double kWetShortcutP = 16.0;
 constexpr double kLiquid273H = 1e5, kLiquid273S = 100;
 constexpr double kVapour1073H = 4e6, kVapour1073S = 7000;
 
+// The same above the saturation pressure at 623.15 K, up to 100 MPa (and
+// kVapourAll1073 at every pressure up to 100 MPa): region 1 at 273.15 K
+// gives at most kHighLiquid273H and kHighLiquid273S (h1 <= 95.4 kJ/kg,
+// s1 <= 0.48 J/(kg K), most at 100 MPa), region 2 at
+// 1073.15 K at least kVapourAll1073H and kVapourAll1073S (h2 >= 3715 kJ/kg,
+// s2 >= 6040 J/(kg K), least at 100 MPa), region 1 at 623.15 K at least
+// kLiquid623H and kLiquid623S (h1 >= 1553.9 kJ/kg, s1 >= 3397 J/(kg K)), and
+// region 2 on B23 at most kVapourB23H and kVapourB23S (h2 <= 2813 kJ/kg,
+// s2 <= 5261 J/(kg K)). A value between kHighLiquid273 and kLiquid623 is region
+// 1's, one between kVapourB23 and kVapourAll1073 region 2's, without those
+// bounds computed.
+constexpr double kHighLiquid273H = 2e5, kHighLiquid273S = 100;
+constexpr double kVapourAll1073H = 3.6e6, kVapourAll1073S = 5900;
+constexpr double kLiquid623H = 1.5e6, kLiquid623S = 3300;
+constexpr double kVapourB23H = 2.9e6, kVapourB23S = 5400;
+
 // The most rows of a backward-equation table (Table 25 has 46).
 constexpr int kBackwardRows = 46;
 

@@ -167,6 +167,63 @@ TEST(RegionIndex, WetShortcutBoundsHoldBelowItsPressure)
     }
 }
 
+// What the selection above ps623 leaves out rests on, from ps623 to 100 MPa
+// (and, for region 2 at 1073.15 K, which the IF97 API compares first, at
+// every pressure from 1e-300 Pa up): the bounds with wide margins.
+TEST(RegionIndex, HighPressureShortcutBoundsHold)
+{
+    using namespace QuelmarH2OIF97;
+    const double ps623 = kRegion4.P_TX(623.15, 0);
+    std::vector<double> pressures;
+    for (int i = 0; i <= 20000; ++i) pressures.push_back(ps623 * std::pow(100e6 / ps623, i / 20000.0));
+    pressures.insert(pressures.end(), {Up(ps623), Up(Up(ps623)), Down(100e6), 100e6});
+    for (double P : pressures) {
+        const QuelmarH2OFluidRegion1 liquid273(273.15, P), liquid623(623.15, P);
+        const QuelmarH2OFluidRegion2 vapourB23(B23_T(P / 1e6), P);
+        ASSERT_LT(liquid273.H, kHighLiquid273H / 2) << P;
+        ASSERT_LT(liquid273.S, kHighLiquid273S / 2) << P;
+        ASSERT_GT(liquid623.H, kLiquid623H * 1.01) << P;
+        ASSERT_GT(liquid623.S, kLiquid623S * 1.01) << P;
+        ASSERT_LT(vapourB23.H, kVapourB23H / 1.01) << P;
+        ASSERT_LT(vapourB23.S, kVapourB23S / 1.01) << P;
+    }
+    for (int i = 0; i <= 40000; ++i) {
+        const double P = 1e-300 * std::pow(100e6 / 1e-300, i / 40000.0);
+        const QuelmarH2OFluidRegion2 vapour1073(1073.15, i == 40000 ? 100e6 : P);
+        ASSERT_GT(vapour1073.H, kVapourAll1073H * 1.01) << P;
+        ASSERT_FALSE(vapour1073.S <= kVapourAll1073S * 1.01) << P; // infinite at the lowest pressures
+    }
+}
+
+// The selection above ps623 against the reference on values of Y at and
+// next to the shortcut's constants and every bound, and spread over the
+// range, at pressures from ps623 to 100 MPa.
+TEST(RegionIndex, HighPressureSelectionMatchesTheReference)
+{
+    using namespace QuelmarH2OIF97;
+    std::mt19937_64 random(20261218);
+    const double ps623 = kRegion4.P_TX(623.15, 0);
+    std::vector<double> pressures = {Up(ps623), 16.6e6, 20e6, 22.064e6, 25e6, 40e6, 70e6, Down(100e6), 100e6};
+    for (int i = 0; i < 60; ++i) pressures.push_back(ps623 * std::pow(100e6 / ps623, i / 60.0 + 1e-3));
+    for (bool byEnthalpy : {true, false}) {
+        for (double P : pressures) {
+            auto of1 = [&](double T) { QuelmarH2OFluidRegion1 r(T, P); return byEnthalpy ? r.H : r.S; };
+            auto of2 = [&](double T) { QuelmarH2OFluidRegion2 r(T, P); return byEnthalpy ? r.H : r.S; };
+            std::vector<double> Y = byEnthalpy ? std::vector<double>{kHighLiquid273H, kLiquid623H, kVapourB23H, kVapourAll1073H}
+                                               : std::vector<double>{kHighLiquid273S, kLiquid623S, kVapourB23S, kVapourAll1073S};
+            Y.insert(Y.end(), {of1(273.15), of1(623.15), of2(B23_T(P / 1e6)), of2(1073.15)});
+            for (std::size_t i = 0, n = Y.size(); i < n; ++i) Y.insert(Y.end(), {Down(Y[i]), Up(Y[i])});
+            std::uniform_real_distribution<double> spread(-0.1 * Y[3], 1.2 * Y[3]);
+            for (int i = 0; i < 200; ++i) Y.push_back(spread(random));
+            for (double y : Y) {
+                const int expected = ReferenceRegionByProperty(byEnthalpy, y, P);
+                const int got = byEnthalpy ? kIndex.R_HP(y, P) : kIndex.R_SP(y, P);
+                ASSERT_EQ(expected, got) << (byEnthalpy ? "R_HP(" : "R_SP(") << std::setprecision(17) << y << ", " << P << ")";
+            }
+        }
+    }
+}
+
 // The library's selection against the reference on values of Y at and next to
 // every bound (the saturated liquid and vapour, region 1 at 273.15 K and
 // 623.15 K, region 2 at 623.15 K, B23 and 1073.15 K, the constants of the
