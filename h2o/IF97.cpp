@@ -15,6 +15,7 @@
 #include "QuelmarH2ORegion3.h"
 #include "QuelmarH2ORegion3Refinement.h"
 #include "QuelmarH2ORegion5.h"
+#include "QuelmarH2OTemperatureRefinement.h"
 
 namespace if97 {
 
@@ -203,6 +204,10 @@ Result Saturated(double T, double p, double x, bool region3)
 struct Enthalpy {
     template <class S> static double Of(const S& state) { return state.h; }
     static double Slope(const QuelmarH2OProperties& q) { return q.cp; }
+    static constexpr bool kEntropy = false;
+    static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073H;
+    static double Of2(const QuelmarH2OFluidRegion2& r) { return r.H; }
+    static double Slope(const QuelmarH2OSample& q, double) { return q.cp; }
     static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_HP(y, p); }
     static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_HP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_HP(y, p); }
@@ -212,12 +217,24 @@ struct Enthalpy {
 struct Entropy {
     template <class S> static double Of(const S& state) { return state.s; }
     static double Slope(const QuelmarH2OProperties& q) { return q.cp / q.T; }
+    static constexpr bool kEntropy = true;
+    static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073S;
+    static double Of2(const QuelmarH2OFluidRegion2& r) { return r.S; }
+    static double Slope(const QuelmarH2OSample& q, double T) { return q.cp / T; }
     static double Backward(const QuelmarH2OFluidRegion1& r, double y, double p) { return r.TB_SP(y, p); }
     static double Backward(const QuelmarH2OFluidRegion2& r, double y, double p) { return r.TB_SP(y, p); }
     static int Index(double y, double p) { return QuelmarH2OFluidRegionIndex().R_SP(y, p); }
     static QuelmarH2ORegion3::Result Region3(double p, double y) { return QuelmarH2ORegion3::FromPS(p, y); }
     static QuelmarH2ORegion5::Result Region5(double p, double y) { return QuelmarH2ORegion5::FromPS(p, y); }
 };
+
+// A state of region 1, 2 or 5 of which only T (and p) is wanted.
+State Temperature(double T, double p, Region region)
+{
+    State st = kNoState;
+    st.T = T, st.p = p, st.region = region;
+    return st;
+}
 
 // The temperature at which the forward equation of region 1, 2 or 5 gives
 // y at p, refined to the last bit from T0 within [lo, hi] (the rule of
@@ -235,12 +252,18 @@ struct Entropy {
 // (next to psat(623.15 K), where Eq. 31 gives 623.15000000000157 K):
 // kWrongSide.
 template <class Property>
-Result Refined(Region region, double p, double y, double T0, double lo, double hi)
+Result Refined(Region region, double p, double y, double T0, double lo, double hi, bool onlyT)
 {
     const int number = static_cast<int>(region);
     auto miss = [&](double T) -> QuelmarH2ORegion3Refinement::Sample {
-        const QuelmarH2OProperties q = QuelmarH2OPropertiesTP(number, T, p);
-        return {Property::Of(q) - y, Property::Slope(q)};
+#ifdef QUELMAR_H2O_REFINEMENT_COUNTERS
+        if (QuelmarH2ORefinementCount().plainOnly) { // every property at each step, as the plain path does
+            const QuelmarH2OProperties q = QuelmarH2OPropertiesTP(number, T, p);
+            return {Property::Of(q) - y, Property::Slope(q)};
+        }
+#endif
+        const QuelmarH2OSample q = QuelmarH2OSampleTP(number, T, p, Property::kEntropy);
+        return {q.value - y, Property::Slope(q, T)};
     };
     const QuelmarH2ORegion3Refinement::Root root =
         QuelmarH2ORegion3Refinement::Solve(miss, T0, 1e-9 * T0, 0.25 * (hi - lo), lo, hi);
@@ -275,6 +298,7 @@ Result Refined(Region region, double p, double y, double T0, double lo, double h
             }
         }
     }
+    if (onlyT) return {Status::kOk, Temperature(T, p, region)};
     return {Status::kOk, FromProperties(QuelmarH2OPropertiesTP(number, T, p), region)};
 }
 
@@ -282,12 +306,12 @@ Result Refined(Region region, double p, double y, double T0, double lo, double h
 // backward equation (Eqs. 11 and 13, 22 to 27), within some 25 mK of the
 // solution, within the region's temperatures at p.
 template <class Property, class Equation>
-Result ByRefinement(Region region, double p, double y)
+Result ByRefinement(Region region, double p, double y, bool onlyT)
 {
     double lo, hi;
     if (!Temperatures(region, p, lo, hi)) return Refuse(Status::kNotConverged);
     const double T0 = Property::Backward(Equation(), y, p);
-    return Refined<Property>(region, p, y, std::isfinite(T0) ? T0 : 0.5 * (lo + hi), lo, hi);
+    return Refined<Property>(region, p, y, std::isfinite(T0) ? T0 : 0.5 * (lo + hi), lo, hi, onlyT);
 }
 
 // Below the triple point's pressure region 2 reaches to 0 Pa, far beyond
@@ -295,13 +319,13 @@ Result ByRefinement(Region region, double p, double y)
 // there the refinement starts from the linear interpolation between
 // 273.15 K and 1073.15 K.
 template <class Property>
-Result LowPressure(double p, double y)
+Result LowPressure(double p, double y, bool onlyT)
 {
-    auto miss = [&](double T) { return Property::Of(QuelmarH2OPropertiesTP(2, T, p)) - y; };
+    auto miss = [&](double T) { return QuelmarH2OSampleTP(2, T, p, Property::kEntropy).value - y; };
     const double dLo = miss(kTMin), dHi = miss(kT25);
     if (!(dLo <= 0 && dHi >= 0)) return Refuse(Status::kOutOfRange);
     const double T0 = dHi > dLo ? kTMin + -dLo / (dHi - dLo) * (kT25 - kTMin) : kTMin;
-    return Refined<Property>(Region::k2, p, y, T0, kTMin, kT25);
+    return Refined<Property>(Region::k2, p, y, T0, kTMin, kT25, onlyT);
 }
 
 // Wet steam at p with y between the saturated phases' values.
@@ -321,7 +345,7 @@ Result WetByProperty(double p, double y, bool region3)
 // 5's just above it (where the two equations differ) no equation has the
 // state.
 template <class Property>
-Result HighTemperature(double p, double y)
+Result HighTemperature(double p, double y, bool onlyT)
 {
     if (p > kP5Max) return Refuse(Status::kOutOfRange);
     double lo, hi;
@@ -329,7 +353,7 @@ Result HighTemperature(double p, double y)
     if (y < Property::Of(QuelmarH2ORegion5::Evaluate(lo, p))) return Refuse(Status::kWrongSide);
     const QuelmarH2ORegion5::Result r = Property::Region5(p, y);
     if (!r.Ok()) return Refuse(Status::kOutOfRange);
-    return Refined<Property>(Region::k5, p, y, r.state.T, lo, hi);
+    return Refined<Property>(Region::k5, p, y, r.state.T, lo, hi, onlyT);
 }
 
 // Region 3's state by (p, y), its temperature checked against FromTP's
@@ -341,17 +365,22 @@ Result Region3ByProperty(const QuelmarH2ORegion3::Result& r, double p)
     return Region3Result(r, p);
 }
 
+// The state at (p, y); with onlyT, in regions 1, 2 and 5 the temperature
+// alone (the other fields NaN).
 template <class Property>
-Result ByProperty(double p, double y)
+Result ByProperty(double p, double y, bool onlyT = false)
 {
     if (std::isnan(p) || std::isnan(y)) return Refuse(Status::kNotANumber);
     if (!(p > 0 && p <= kPMax) || !std::isfinite(y)) return Refuse(Status::kOutOfRange);
-    const double yHigh2 = Property::Of(QuelmarH2OPropertiesTP(2, kT25, p));
-    if (y > yHigh2) return HighTemperature<Property>(p, y);
-    if (p < PsatLow()) return LowPressure<Property>(p, y); // only steam: region 2 from 273.15 K
+    // Below kVapourAll1073 (QuelmarH2OIF97.h) y lies below region 2's value
+    // at 1073.15 K at every pressure; else that value (the region's class
+    // keeps it for the selection by y, which compares it too).
+    if (y > Property::kBelowVapourAll1073 && y > Property::Of2(QuelmarH2OFluidRegion2(kT25, p)))
+        return HighTemperature<Property>(p, y, onlyT);
+    if (p < PsatLow()) return LowPressure<Property>(p, y, onlyT); // only steam: region 2 from 273.15 K
     switch (Property::Index(y, p)) {
-    case 1: return ByRefinement<Property, QuelmarH2OFluidRegion1>(Region::k1, p, y);
-    case 2: return ByRefinement<Property, QuelmarH2OFluidRegion2>(Region::k2, p, y);
+    case 1: return ByRefinement<Property, QuelmarH2OFluidRegion1>(Region::k1, p, y, onlyT);
+    case 2: return ByRefinement<Property, QuelmarH2OFluidRegion2>(Region::k2, p, y, onlyT);
     case 4: return WetByProperty<Property>(p, y, false);
     case 3: {
         const QuelmarH2ORegion3::Result r = Property::Region3(p, y);
@@ -362,7 +391,70 @@ Result ByProperty(double p, double y)
     }
 }
 
+// At and above this pressure every field of a state of region 1, 2 or 5 is
+// finite (v below 1e106 m3/kg, s below 2e5 J/(kg K)): the check of the whole
+// state passes without it being computed. Below, the functions of one field
+// take the whole state.
+const double kFinitePressure = 1e-100;
+
+double Field(const State& st, Quantity q)
+{
+    switch (q) {
+    case Quantity::kT: return st.T;
+    case Quantity::kV: return st.v;
+    case Quantity::kU: return st.u;
+    case Quantity::kH: return st.h;
+    case Quantity::kS: return st.s;
+    case Quantity::kCp: return st.cp;
+    case Quantity::kCv: return st.cv;
+    case Quantity::kW: return st.w;
+    case Quantity::kX: return st.x;
+    }
+    return kNaN;
+}
+
+Value FieldOf(const Result& r, Quantity q) { return {r.status, r ? Field(r.state, q) : kNaN}; }
+
+// The field of a state by (p, y): T alone where the refinement gives it.
+template <class Property>
+Value PropertyBy(Quantity q, double p, double y)
+{
+    if (q == Quantity::kT && p >= kFinitePressure) {
+        const Result r = ByProperty<Property>(p, y, true);
+        const Region region = r.state.region;
+        if (r && (region == Region::k1 || region == Region::k2 || region == Region::k5)) return {Status::kOk, r.state.T};
+        return FieldOf(Checked(r), q);
+    }
+    return FieldOf(Checked(ByProperty<Property>(p, y)), q);
+}
+
 } // namespace
+
+Value PropertyTP(Quantity q, double T, double p)
+{
+    const Selection s = SelectTP(T, p);
+    if (!s.Ok()) return {s.status, kNaN};
+    if ((s.region == Region::k1 || s.region == Region::k2) && p >= kFinitePressure) {
+        const bool one = s.region == Region::k1;
+        auto field = [&](char which) {
+            return one ? QuelmarH2ORegion1Property(which, T, p) : QuelmarH2ORegion2Property(which, T, p);
+        };
+        switch (q) {
+        case Quantity::kT: return {Status::kOk, T};
+        case Quantity::kV: return {Status::kOk, field('v')};
+        case Quantity::kU: return {Status::kOk, field('u')};
+        case Quantity::kH: return {Status::kOk, field('h')};
+        case Quantity::kS: return {Status::kOk, field('s')};
+        case Quantity::kCp: return {Status::kOk, field('c')};
+        case Quantity::kX: return {Status::kOk, kNaN};
+        default: break;
+        }
+    }
+    return FieldOf(FromTP(T, p), q);
+}
+
+Value PropertyPH(Quantity q, double p, double h) { return PropertyBy<Enthalpy>(q, p, h); }
+Value PropertyPS(Quantity q, double p, double s) { return PropertyBy<Entropy>(q, p, s); }
 
 Result FromTP(double T, double p)
 {

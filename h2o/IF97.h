@@ -157,6 +157,21 @@ struct Value {
 [[nodiscard]] Value SaturationPressure(double T);
 [[nodiscard]] Value SaturationTemperature(double p);
 
+// One field of a state, for the functions that give just that field.
+enum class Quantity { kT, kV, kU, kH, kS, kCp, kCv, kW, kX };
+
+// The field q of FromTP(T, p), FromPH(p, h) or FromPS(p, s): the status of
+// that call and the very double its state has in that field (NaN when the
+// status is not kOk), for a caller that wants one property and not seven.
+// Only what the field needs is evaluated where that is less than the whole
+// state: by (T, p) v, u, h, s and cp in regions 1 and 2 (h alone takes one
+// of Eq. 7's six sums), by (p, h) and (p, s) T in regions 1, 2 and 5 (the
+// refined temperature without the state there); every other field is
+// taken from the whole state.
+[[nodiscard]] Value PropertyTP(Quantity q, double T, double p);
+[[nodiscard]] Value PropertyPH(Quantity q, double p, double h);
+[[nodiscard]] Value PropertyPS(Quantity q, double p, double s);
+
 // Names for messages: "1" to "5" ("none"), "liquid", "vapour",
 // "supercritical", "two-phase" ("none"), and the statuses' "ok", "out of
 // range of IF97", "on the wrong side of a boundary", "not a number", "not

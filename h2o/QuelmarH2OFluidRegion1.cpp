@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "QuelmarH2OConstants.h"
 #include "QuelmarH2OIF97.h"
@@ -160,10 +161,12 @@ struct RoundingBounds {
 class Region1Equation {
 public:
     enum Quantities {
-        kEnthalpy,   // gamma_tau: h
-        kEntropy,    // and gamma: s
-        kFields,     // and gamma_pi: v, h and s, the fields of the class
-        kProperties, // and the second derivatives: every property
+        kEnthalpy,      // gamma_tau: h
+        kEntropy,       // and gamma: s
+        kEnthalpySlope, // gamma_tau and gamma_tautau: h and cp
+        kEntropySlope,  // gamma, gamma_tau and gamma_tautau: s and cp
+        kFields,        // and gamma_pi: v, h and s, the fields of the class
+        kProperties,    // and the second derivatives: every property
     };
 
     // The equation at P for quantities up to `most` (kProperties takes the
@@ -171,7 +174,7 @@ public:
     explicit Region1Equation(double P, Quantities most = kFields)
         : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / kPStar)
     {
-        const bool all = most == kProperties;
+        const bool all = most == kProperties || most == kEnthalpySlope || most == kEntropySlope;
         aPow_ = LastPressure(all).Get(P, [this, all](APowers& aPow) {
             aPow.Fill(7.1 - pi_, all ? e_.aProperties : e_.aFields);
         });
@@ -224,6 +227,12 @@ public:
     double Enthalpy() const { return 1000 * (tau_ * gTau_ * kRkJ * T_); }
     double Entropy() const { return 1000 * (kRkJ * (tau_ * gTau_ - g_)); }
 
+    // u after kFields (or kProperties).
+    double InternalEnergy() const { return 1000 * (kRkJ * T_ * (tau_ * gTau_ - pi_ * gPi_)); }
+
+    // cp after kEnthalpySlope, kEntropySlope or kProperties.
+    double Cp() const { return 1000 * (kRkJ * -(tau_ * tau_ * gTauTau_)); }
+
     QuelmarH2OProperties Properties() const
     {
         const double tt = tau_ * tau_ * gTauTau_; // tau^2 gamma_tautau
@@ -234,8 +243,8 @@ public:
         out.v = Volume();
         out.h = Enthalpy();
         out.s = Entropy();
-        out.u = 1000 * (kRkJ * T_ * (tau_ * gTau_ - pi_ * gPi_));
-        out.cp = 1000 * (kRkJ * -tt);
+        out.u = InternalEnergy();
+        out.cp = Cp();
         out.cv = 1000 * (kRkJ * (-tt + x * x / gPiPi_));
         out.w = std::sqrt(1000 * kRkJ * T_ * (gPi_ * gPi_ / (x * x / tt - gPiPi_)));
         return out;
@@ -254,7 +263,7 @@ private:
     {
         T_ = T;
         tau_ = kTStar / T;
-        bPow_.Fill(tau_ - 1.222, q == kEnthalpy ? e_.bEnthalpy : q == kProperties ? e_.bProperties : e_.bBoth);
+        bPow_.Fill(tau_ - 1.222, q == kEnthalpy ? e_.bEnthalpy : q >= kEnthalpySlope && q != kFields ? e_.bProperties : e_.bBoth);
     }
 
     // Eq. 7 and its derivatives (Table 4) for q, each term shown to visit
@@ -268,7 +277,7 @@ private:
         for (int i = 0; i < 34; ++i) {
             const double n = Table2N[i], I = Table2I[i], J = Table2J[i];
             const std::ptrdiff_t iI = e_.I[i], iJ = e_.J[i];
-            if (q != kEnthalpy) {
+            if (q != kEnthalpy && q != kEnthalpySlope) {
                 const double t = n * aPow_[iI] * bPow_[iJ];
                 g_ += t;
                 visit.Gamma(i, t);
@@ -281,6 +290,8 @@ private:
                 gPiPi_ += n * I * (I - 1) * aPow_[iI - 2] * bPow_[iJ];
                 gTauTau_ += n * aPow_[iI] * J * (J - 1) * bPow_[iJ - 2];
                 gPiTau_ += -n * I * aPow_[iI - 1] * J * bPow_[iJ - 1];
+            } else if (q == kEnthalpySlope || q == kEntropySlope) {
+                gTauTau_ += n * aPow_[iI] * J * (J - 1) * bPow_[iJ - 2];
             }
         }
         return visit;
@@ -293,6 +304,42 @@ QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P)
     Region1Equation equation(P, Region1Equation::kProperties);
     equation.At<Region1Equation::kProperties>(T);
     return equation.Properties();
+}
+
+double QuelmarH2ORegion1Property(char which, double T, double P)
+{
+    switch (which) {
+    case 'h': {
+        Region1Equation equation(P, Region1Equation::kEnthalpy);
+        equation.At<Region1Equation::kEnthalpy>(T);
+        return equation.Enthalpy();
+    }
+    case 's': {
+        Region1Equation equation(P, Region1Equation::kEntropy);
+        equation.At<Region1Equation::kEntropy>(T);
+        return equation.Entropy();
+    }
+    case 'v':
+    case 'u': {
+        Region1Equation equation(P, Region1Equation::kFields);
+        equation.At<Region1Equation::kFields>(T);
+        return which == 'v' ? equation.Volume() : equation.InternalEnergy();
+    }
+    case 'c': return QuelmarH2ORegion1Sample(T, P, false).cp;
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+QuelmarH2OSample QuelmarH2ORegion1Sample(double T, double P, bool entropy)
+{
+    if (entropy) {
+        Region1Equation equation(P, Region1Equation::kEntropySlope);
+        equation.At<Region1Equation::kEntropySlope>(T);
+        return {equation.Entropy(), equation.Cp()};
+    }
+    Region1Equation equation(P, Region1Equation::kEnthalpySlope);
+    equation.At<Region1Equation::kEnthalpySlope>(T);
+    return {equation.Enthalpy(), equation.Cp()};
 }
 
 QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1() : V(0), H(0), S(0) {}

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
@@ -334,10 +335,12 @@ struct RoundingBounds {
 class Region2Equation {
 public:
     enum Quantities {
-        kEnthalpy,   // gamma_tau: h
-        kEntropy,    // and gamma: s
-        kFields,     // and gamma_pi: v, h and s, the fields of the class
-        kProperties, // and the second derivatives: every property
+        kEnthalpy,      // gamma_tau: h
+        kEntropy,       // and gamma: s
+        kEnthalpySlope, // gamma_tau and gamma_tautau: h and cp
+        kEntropySlope,  // gamma, gamma_tau and gamma_tautau: s and cp
+        kFields,        // and gamma_pi: v, h and s, the fields of the class
+        kProperties,    // and the second derivatives: every property
     };
 
     // The equation at P for quantities up to `most` (kProperties takes the
@@ -345,7 +348,7 @@ public:
     explicit Region2Equation(double P, Quantities most = kFields)
         : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / 1)
     {
-        const bool all = most == kProperties;
+        const bool all = most == kProperties || most == kEnthalpySlope || most == kEntropySlope;
         const PressureTerms& terms = LastPressure(all).Get(P, [this, all](PressureTerms& t) {
             t.piPow.Fill(pi_, all ? e_.piProperties : e_.piFields);
             t.logPi = QuelmarH2OMath::Log(pi_);
@@ -406,6 +409,12 @@ public:
     double Enthalpy() const { return 1000 * (tau_ * (goTau_ + grTau_) * kRkJ * T_); }
     double Entropy() const { return 1000 * (kRkJ * (tau_ * (goTau_ + grTau_) - (go_ + gr_))); }
 
+    // u after kFields (or kProperties).
+    double InternalEnergy() const { return 1000 * (kRkJ * T_ * (tau_ * (goTau_ + grTau_) - (1 + pi_ * grPi_))); }
+
+    // cp after kEnthalpySlope, kEntropySlope or kProperties.
+    double Cp() const { return 1000 * (kRkJ * -(tau_ * tau_ * (goTauTau_ + grTauTau_))); }
+
     QuelmarH2OProperties Properties() const
     {
         const double piGrPi = pi_ * grPi_;
@@ -418,8 +427,8 @@ public:
         out.v = Volume();
         out.h = Enthalpy();
         out.s = Entropy();
-        out.u = 1000 * (kRkJ * T_ * (tau_ * (goTau_ + grTau_) - (1 + piGrPi)));
-        out.cp = 1000 * (kRkJ * -tt);
+        out.u = InternalEnergy();
+        out.cp = Cp();
         out.cv = 1000 * (kRkJ * (-tt - x * x / y));
         out.w = std::sqrt(1000 * kRkJ * T_ * ((1 + 2 * piGrPi + piGrPi * piGrPi) / (y + x * x / tt)));
         return out;
@@ -441,8 +450,8 @@ private:
     {
         T_ = T;
         tau_ = kTStar / T;
-        bPow_.Fill(tau_ - 0.5, q == kEnthalpy ? e_.bEnthalpy : q == kProperties ? e_.bProperties : e_.bBoth);
-        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : q == kProperties ? e_.tauProperties : e_.tauBoth);
+        bPow_.Fill(tau_ - 0.5, q == kEnthalpy ? e_.bEnthalpy : q >= kEnthalpySlope && q != kFields ? e_.bProperties : e_.bBoth);
+        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : q >= kEnthalpySlope && q != kFields ? e_.tauProperties : e_.tauBoth);
     }
 
     // Eqs. 16 and 17 and their derivatives (Tables 13 and 14) for q, each
@@ -456,7 +465,7 @@ private:
         for (int i = 0; i < 43; ++i) {
             const double n = Table11N[i], I = Table11I[i], J = Table11J[i];
             const std::ptrdiff_t iI = e_.I[i], iJ = e_.J[i];
-            if (q != kEnthalpy) {
+            if (q != kEnthalpy && q != kEnthalpySlope) {
                 const double t = n * piPow_[iI] * bPow_[iJ];
                 gr_ += t;
                 visit.Residual(i, t);
@@ -469,6 +478,8 @@ private:
                 grPiPi_ += n * I * (I - 1) * piPow_[iI - 2] * bPow_[iJ];
                 grTauTau_ += n * piPow_[iI] * J * (J - 1) * bPow_[iJ - 2];
                 grPiTau_ += n * I * piPow_[iI - 1] * J * bPow_[iJ - 1];
+            } else if (q == kEnthalpySlope || q == kEntropySlope) {
+                grTauTau_ += n * piPow_[iI] * J * (J - 1) * bPow_[iJ - 2];
             }
         }
 
@@ -478,7 +489,7 @@ private:
         for (int i = 0; i < 9; ++i) {
             const double n = Table10N[i], J = Table10J[i];
             const std::ptrdiff_t j = e_.J0[i];
-            if (q != kEnthalpy) {
+            if (q != kEnthalpy && q != kEnthalpySlope) {
                 const double t = n * tauPow_[j];
                 go_ += t;
                 visit.Ideal(i, t);
@@ -486,7 +497,7 @@ private:
             const double tTau = n * J * tauPow_[j - 1];
             goTau_ += tTau;
             visit.IdealTau(i, tTau);
-            if (q == kProperties) goTauTau_ += n * J * (J - 1) * tauPow_[j - 2];
+            if (q == kProperties || q == kEnthalpySlope || q == kEntropySlope) goTauTau_ += n * J * (J - 1) * tauPow_[j - 2];
         }
         return visit;
     }
@@ -498,6 +509,42 @@ QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P)
     Region2Equation equation(P, Region2Equation::kProperties);
     equation.At<Region2Equation::kProperties>(T);
     return equation.Properties();
+}
+
+double QuelmarH2ORegion2Property(char which, double T, double P)
+{
+    switch (which) {
+    case 'h': {
+        Region2Equation equation(P, Region2Equation::kEnthalpy);
+        equation.At<Region2Equation::kEnthalpy>(T);
+        return equation.Enthalpy();
+    }
+    case 's': {
+        Region2Equation equation(P, Region2Equation::kEntropy);
+        equation.At<Region2Equation::kEntropy>(T);
+        return equation.Entropy();
+    }
+    case 'v':
+    case 'u': {
+        Region2Equation equation(P, Region2Equation::kFields);
+        equation.At<Region2Equation::kFields>(T);
+        return which == 'v' ? equation.Volume() : equation.InternalEnergy();
+    }
+    case 'c': return QuelmarH2ORegion2Sample(T, P, false).cp;
+    default: return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+QuelmarH2OSample QuelmarH2ORegion2Sample(double T, double P, bool entropy)
+{
+    if (entropy) {
+        Region2Equation equation(P, Region2Equation::kEntropySlope);
+        equation.At<Region2Equation::kEntropySlope>(T);
+        return {equation.Entropy(), equation.Cp()};
+    }
+    Region2Equation equation(P, Region2Equation::kEnthalpySlope);
+    equation.At<Region2Equation::kEnthalpySlope>(T);
+    return {equation.Enthalpy(), equation.Cp()};
 }
 
 QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2() : V(0), H(0), S(0) {}

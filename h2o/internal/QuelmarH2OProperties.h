@@ -34,4 +34,23 @@ struct QuelmarH2OProperties {
 [[nodiscard]] QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P);
 [[nodiscard]] QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P);
 
+// The enthalpy (or the entropy) and cp at (T, P) by the forward equation of
+// region 1, 2 or 5: the very doubles h (s) and cp of QuelmarH2OPropertiesTP
+// at (T, P), from only the sums they take (what a refinement of T by (p, h)
+// or (p, s) compares and steps with). For any other region number both are
+// NaN.
+struct QuelmarH2OSample {
+    double value; // h, J/kg, or s, J/(kg K)
+    double cp;    // J/(kg K)
+};
+[[nodiscard]] QuelmarH2OSample QuelmarH2OSampleTP(int region, double T, double P, bool entropy);
+[[nodiscard]] QuelmarH2OSample QuelmarH2ORegion1Sample(double T, double P, bool entropy);
+[[nodiscard]] QuelmarH2OSample QuelmarH2ORegion2Sample(double T, double P, bool entropy);
+
+// One property at (T, P) by the forward equation of region 1 or 2: which
+// is 'v', 'u', 'h', 's' or 'c' (cp), the very double of that field of
+// QuelmarH2OPropertiesTP, from only the sums it takes; NaN for any other.
+[[nodiscard]] double QuelmarH2ORegion1Property(char which, double T, double P);
+[[nodiscard]] double QuelmarH2ORegion2Property(char which, double T, double P);
+
 #endif

@@ -339,6 +339,13 @@ QuelmarH2OProperties QuelmarH2ORegion5::Evaluate(double T, double P)
     return equation.Properties();
 }
 
+QuelmarH2OSample QuelmarH2ORegion5::Sample(double T, double P, bool entropy)
+{
+    Region5Equation equation(P);
+    equation.At(T);
+    return {entropy ? equation.Entropy() : equation.Enthalpy(), equation.Cp()};
+}
+
 QuelmarH2ORegion5::Result QuelmarH2ORegion5::FromTP(double T, double P)
 {
     if (T >= if97::kT25 && T <= if97::kTMax && P > 0 && P <= if97::kP5Max) return {Status::kOk, Evaluate(T, P)};

@@ -53,6 +53,9 @@ struct Result {
 // The basic equation at any (T, P), inside the range or not.
 [[nodiscard]] QuelmarH2OProperties Evaluate(double T, double P);
 
+// Its enthalpy (or entropy) and cp there: the doubles of Evaluate.
+[[nodiscard]] QuelmarH2OSample Sample(double T, double P, bool entropy);
+
 } // namespace QuelmarH2ORegion5
 
 #endif
