@@ -883,7 +883,37 @@ PyObject* If97One(PyObject*, PyObject* const* args, Py_ssize_t nargs)
     }
 }
 
+// _if97_field(pair, quantity, a, b, errors): one field (0 T, 1 v, 2 u, 3 h,
+// 4 s, 5 cp, 6 cv, 7 w, 8 x) of the state of pair 0 to 2 as a float, where
+// a and b are Python floats or ints and errors is "raise" or "coerce"; under
+// "coerce" a state that IF97 does not give comes as NaN. None for anything
+// else (arrays, other numbers, a refusal to raise): cogen.h2o then takes
+// the field of its general path's state, which raises what is to be raised.
+PyObject* If97Field(PyObject*, PyObject* const* args, Py_ssize_t nargs)
+{
+    if (nargs != 5 || !PyLong_Check(args[0]) || !PyLong_Check(args[1])) {
+        PyErr_SetString(PyExc_TypeError, "_if97_field(pair, quantity, a, b, errors)");
+        return nullptr;
+    }
+    const long pair = PyLong_AsLong(args[0]), quantity = PyLong_AsLong(args[1]);
+    if (pair < 0 || pair > 2 || quantity < 0 || quantity > 8) {
+        if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "_if97_field: unknown pair or quantity");
+        return nullptr;
+    }
+    double a, b;
+    bool coerce;
+    if (!PlainNumber(args[2], a) || !PlainNumber(args[3], b) || !ErrorsArgument(args[4], coerce)) Py_RETURN_NONE;
+    const auto q = static_cast<if97::Quantity>(quantity);
+    const if97::Value v = pair == 0   ? if97::PropertyTP(q, a, b)
+                          : pair == 1 ? if97::PropertyPH(q, a, b)
+                                      : if97::PropertyPS(q, a, b);
+    if (!v && !coerce) Py_RETURN_NONE;
+    return PyFloat_FromDouble(v.value);
+}
+
 PyMethodDef kScalarFunctions[] = {
+    {"_if97_field", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&If97Field)), METH_FASTCALL,
+     "_if97_field(pair, quantity, a, b, errors): one field of a state of the IF97 API, or None (cogen.h2o)."},
     {"_if97_one", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&If97One)), METH_FASTCALL,
      "_if97_one(pair, a, b, errors, wrong): one state or value of the IF97 API, or None (cogen.h2o)."},
     {nullptr, nullptr, 0, nullptr},

@@ -95,6 +95,36 @@ def test_states_of_arrays_and_of_single_values_are_the_cpp_states_bit_for_bit(cp
                     _STATE_FUNCTIONS[pair](a_i, b_i)
 
 
+@pytest.mark.parametrize("pair", [0, 1, 2])
+def test_want_gives_the_field_of_the_state_bit_for_bit(pair):
+    """want= is the field of the whole state: the same float (array) with
+    the same bits, the same refusal, for plain numbers (their C++ path of
+    one field) and for arrays (the general path)."""
+    cases = _CASES[pair] + [(c[0] * (1 + 1e-7), c[1]) for c in _CASES[pair]]
+    function = _STATE_FUNCTIONS[pair]
+    a = np.array([c[0] for c in cases])
+    b = np.array([c[1] for c in cases])
+    for name in ("T", "v", "u", "h", "s", "cp", "cv", "w", "x"):
+        many = function(a, b, errors="coerce")
+        field = function(a, b, errors="coerce", want=name)
+        assert [bits(v) for v in field] == [bits(v) for v in getattr(many, name)], name
+        for case in cases:
+            st = function(*case, errors="coerce")
+            one = function(*case, errors="coerce", want=name)
+            assert type(one) is float and bits(one) == bits(getattr(st, name)), (pair, case, name)
+            if st.status is h2o.Status.OK:
+                assert bits(function(*case, want=name)) == bits(one), (pair, case, name)
+            else:
+                with pytest.raises(h2o.ModelError, match=re.escape(st.status.value)):
+                    function(*case, want=name)
+
+
+@pytest.mark.parametrize("want", ["p", "H", "region", 3, ""])
+def test_want_names_a_field(want):
+    with pytest.raises(ValueError, match="want must be one of 'T', 'v'"):
+        h2o.state_tp(T=300, p=1e5, want=want)
+
+
 @pytest.mark.parametrize("pair, function", [(5, h2o.saturation_pressure), (6, h2o.saturation_temperature)])
 def test_saturation_functions_are_the_cpp_values_bit_for_bit(cpp, pair, function):
     inputs = np.array([c[0] for c in _CASES[pair]])

@@ -346,6 +346,7 @@ class Steam(_NamedTuple):
 # wrong arguments).
 
 _one = _core._if97_one
+_field_one = _core._if97_field
 _core._if97_types(Steam, _PHASES, _STATUSES)
 
 
@@ -465,8 +466,28 @@ def _refusal(pair: int, flat: list, shape: tuple, refused: _np.ndarray, statuses
     )
 
 
+# The fields that want= names, numbered as _core._if97_field takes them.
+_WANTS = {"T": 0, "v": 1, "u": 2, "h": 3, "s": 4, "cp": 5, "cv": 6, "w": 7, "x": 8}
+
+
+def _want(pair: int, a: _Any, b: _Any, errors: _Any, wrong: dict, want: _Any) -> _Any:
+    """The field want of the state of pair 0 to 2: for plain numbers by the
+    C++ function of that field alone, else that field of the general path's
+    state (which raises what is to be raised)."""
+    if not isinstance(want, str) or want not in _WANTS:
+        names = ", ".join(repr(n) for n in _WANTS)
+        raise ValueError(f"want must be one of {names} (or None for the whole state), not {want!r}")
+    if not wrong:
+        value = _field_one(pair, _WANTS[want], a, b, errors)
+        if value is not None:
+            return value
+    return getattr(_general(pair, (a, b), errors, wrong), want)
+
+
 @_keywords
-def state_tp(*, T: _Any = _REQUIRED, p: _Any = _REQUIRED, errors: str = "raise", **wrong: _Any) -> Steam:
+def state_tp(
+    *, T: _Any = _REQUIRED, p: _Any = _REQUIRED, errors: str = "raise", want: _Any = None, **wrong: _Any
+) -> _Any:
     """The state at temperature T and pressure p (IF97 regions 1, 2, 3, 5).
 
     Parameters
@@ -478,11 +499,16 @@ def state_tp(*, T: _Any = _REQUIRED, p: _Any = _REQUIRED, errors: str = "raise",
     errors : {"raise", "coerce"}, default "raise"
         What a state that IF97 does not give becomes: a ModelError, or NaN
         with region 0 and its status.
+    want : {"T", "v", "u", "h", "s", "cp", "cv", "w", "x"}, optional
+        One field instead of the whole state: that field of the Steam, the
+        same float (array) bit for bit, from only what it needs where that
+        is less (for numbers: v, u, h, s and cp in regions 1 and 2).
 
     Returns
     -------
     Steam
-        Floats for numbers, arrays of the broadcast shape for arrays.
+        Floats for numbers, arrays of the broadcast shape for arrays; with
+        want, that field alone.
 
     Raises
     ------
@@ -506,17 +532,23 @@ def state_tp(*, T: _Any = _REQUIRED, p: _Any = _REQUIRED, errors: str = "raise",
     array([1, 5], dtype=int32)
     >>> state_tp(T=640, p=saturation_pressure(640), errors="coerce").status
     <Status.WRONG_SIDE: 'on the wrong side of a boundary'>
+    >>> state_tp(T=300, p=1e5, want="h")
+    112663.82328242584
     >>> state_tp(T=300, P=3e6)
     Traceback (most recent call last):
     ...
     TypeError: state_tp() takes T (K) and p (Pa) by keyword, and errors=: write p=, not P=
     """
+    if want is not None:
+        return _want(0, T, p, errors, wrong, want)
     st = _one(0, T, p, errors, wrong)
     return _general(0, (T, p), errors, wrong) if st is None else st
 
 
 @_keywords
-def state_ph(*, p: _Any = _REQUIRED, h: _Any = _REQUIRED, errors: str = "raise", **wrong: _Any) -> Steam:
+def state_ph(
+    *, p: _Any = _REQUIRED, h: _Any = _REQUIRED, errors: str = "raise", want: _Any = None, **wrong: _Any
+) -> _Any:
     """The state at pressure p with specific enthalpy h (regions 1 to 5).
 
     Parameters
@@ -527,6 +559,9 @@ def state_ph(*, p: _Any = _REQUIRED, h: _Any = _REQUIRED, errors: str = "raise",
         Specific enthalpy, J/kg.
     errors : {"raise", "coerce"}, default "raise"
         As for :func:`state_tp`.
+    want : {"T", "v", "u", "h", "s", "cp", "cv", "w", "x"}, optional
+        One field instead of the whole state, as for :func:`state_tp` (for
+        numbers: T in regions 1, 2 and 5 without the state there).
 
     Returns
     -------
@@ -553,12 +588,16 @@ def state_ph(*, p: _Any = _REQUIRED, h: _Any = _REQUIRED, errors: str = "raise",
     ...
     TypeError: state_ph() takes p (Pa) and h (J/kg) by keyword, and errors=: s= is not one of them; h= is missing; for p and s call state_ps(p=, s=)
     """
+    if want is not None:
+        return _want(1, p, h, errors, wrong, want)
     st = _one(1, p, h, errors, wrong)
     return _general(1, (p, h), errors, wrong) if st is None else st
 
 
 @_keywords
-def state_ps(*, p: _Any = _REQUIRED, s: _Any = _REQUIRED, errors: str = "raise", **wrong: _Any) -> Steam:
+def state_ps(
+    *, p: _Any = _REQUIRED, s: _Any = _REQUIRED, errors: str = "raise", want: _Any = None, **wrong: _Any
+) -> _Any:
     """The state at pressure p with specific entropy s (regions 1 to 5).
 
     Parameters
@@ -569,6 +608,9 @@ def state_ps(*, p: _Any = _REQUIRED, s: _Any = _REQUIRED, errors: str = "raise",
         Specific entropy, J/(kg K).
     errors : {"raise", "coerce"}, default "raise"
         As for :func:`state_tp`.
+    want : {"T", "v", "u", "h", "s", "cp", "cv", "w", "x"}, optional
+        One field instead of the whole state, as for :func:`state_tp` (for
+        numbers: T in regions 1, 2 and 5 without the state there).
 
     Returns
     -------
@@ -586,6 +628,8 @@ def state_ps(*, p: _Any = _REQUIRED, s: _Any = _REQUIRED, errors: str = "raise",
     >>> state_ps(p=30e6, s=7700).region
     5
     """
+    if want is not None:
+        return _want(2, p, s, errors, wrong, want)
     st = _one(2, p, s, errors, wrong)
     return _general(2, (p, s), errors, wrong) if st is None else st
 
