@@ -89,12 +89,16 @@ int RegionByProperty(double Y, double P)
         }
     }
 
-    // Above ps623 a Y clearly inside region 1's values or region 2's needs
-    // none of the four bounds (QuelmarH2OIF97.h: y1_273 < Y < y1_623, or
-    // y2_B23 < Y < y2_1073, with wide margins).
-    if (p > ps623) {
-        if (Y >= Property::kAboveHighLiquid273 && Y < Property::kBelowLiquid623) return 1;
-        if (Y > Property::kAboveVapourB23 && Y <= Property::kBelowVapourAll1073) return 2;
+    // Above ps623 a Y between kHighLiquid273 and kVapourAll1073 lies between
+    // y1_273 and y2_1073 (QuelmarH2OIF97.h, with wide margins): only the
+    // bounds at 623.15 K and B23 remain, and a Y clearly inside region 1's
+    // values (below y1_623) or region 2's (above y2_B23) needs neither.
+    if (p > ps623 && Y >= Property::kAboveHighLiquid273 && Y <= Property::kBelowVapourAll1073) {
+        if (Y < Property::kBelowLiquid623) return 1;
+        if (Y > Property::kAboveVapourB23) return 2;
+        if (Y <= y1(if97::kT13)) return 1;
+        if (Y >= y2(B23_T(p))) return 2;
+        return 3;
     }
 
     const double y1_273 = y1(if97::kTMin);
