@@ -430,3 +430,46 @@ BENCHMARK(IF97Region5TP);
 BENCHMARK(IF97Region2PH);
 BENCHMARK(IF97Region3TPNearCritical);
 BENCHMARK(IF97Region3PHNearCritical);
+
+// One property against the whole state, by (T, p), (p, h) and (p, s), at a
+// state of each of regions 1, 2, 3 and 5 (the targets h and s those of the
+// state, varied by what some microkelvin change): h by (T, p) and T by
+// (p, h) and (p, s) alone (PropertyTP, PropertyPH, PropertyPS), and the
+// whole state (FromTP, FromPH, FromPS).
+enum class By { kTP, kPH, kPS };
+void IF97OneOrAll(benchmark::State& state, By by, bool one, double T, double p)
+{
+    const if97::State at = if97::FromTP(T, p).state;
+    double d = 0;
+    for (auto _ : state) {
+        double v = 0;
+        switch (by) {
+        case By::kTP:
+            v = one ? if97::PropertyTP(if97::Quantity::kH, T + d, p).value : if97::FromTP(T + d, p).state.h;
+            break;
+        case By::kPH: {
+            const double h = at.h + at.cp * d;
+            v = one ? if97::PropertyPH(if97::Quantity::kT, p, h).value : if97::FromPH(p, h).state.T;
+            break;
+        }
+        case By::kPS: {
+            const double s = at.s + at.cp / T * d;
+            v = one ? if97::PropertyPS(if97::Quantity::kT, p, s).value : if97::FromPS(p, s).state.T;
+            break;
+        }
+        }
+        benchmark::DoNotOptimize(v);
+        d = d > 1e-3 ? 0 : d + 1e-6;
+    }
+}
+#define IF97_ONE_OR_ALL(region, T, p)                                                    \
+    BENCHMARK_CAPTURE(IF97OneOrAll, region##_tp_one, By::kTP, true, T, p);               \
+    BENCHMARK_CAPTURE(IF97OneOrAll, region##_tp_state, By::kTP, false, T, p);            \
+    BENCHMARK_CAPTURE(IF97OneOrAll, region##_ph_one, By::kPH, true, T, p);               \
+    BENCHMARK_CAPTURE(IF97OneOrAll, region##_ph_state, By::kPH, false, T, p);            \
+    BENCHMARK_CAPTURE(IF97OneOrAll, region##_ps_one, By::kPS, true, T, p);               \
+    BENCHMARK_CAPTURE(IF97OneOrAll, region##_ps_state, By::kPS, false, T, p)
+IF97_ONE_OR_ALL(region1, 400, 10e6);
+IF97_ONE_OR_ALL(region2, 700, 10e6);
+IF97_ONE_OR_ALL(region3, 650, 25e6);
+IF97_ONE_OR_ALL(region5, 1500, 10e6);
