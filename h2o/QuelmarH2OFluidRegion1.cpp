@@ -120,6 +120,14 @@ QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure(bool properties)
     return properties ? all : fields;
 }
 
+// Per thread: the powers of tau - 1.222 of every property (J, J - 1 and
+// J - 2) at the last temperatures evaluated for them or for a slope.
+QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<4, BPowers::kSize>& KeptPowers()
+{
+    thread_local QuelmarH2OMemo<4, BPowers::kSize> kept;
+    return kept;
+}
+
 // Recent evaluations of the fields (V, H, S) by (T, P).
 QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
 {
@@ -259,11 +267,25 @@ private:
     APowers aPow_;
     BPowers bPow_;
 
+    // The powers of tau - 1.222 for q: for the slopes and every property
+    // (the same set) those kept from a recent such evaluation at T, else
+    // computed (and kept): the refinement's last steps and the state at its
+    // result take them once.
     void Prepare(double T, Quantities q)
     {
         T_ = T;
         tau_ = kTStar / T;
-        bPow_.Fill(tau_ - 1.222, q == kEnthalpy ? e_.bEnthalpy : q >= kEnthalpySlope && q != kFields ? e_.bProperties : e_.bBoth);
+        if (q == kEnthalpy || q == kEntropy || q == kFields) {
+            bPow_.Fill(tau_ - 1.222, q == kEnthalpy ? e_.bEnthalpy : e_.bBoth);
+            return;
+        }
+        QuelmarH2OMemo<4, BPowers::kSize>& kept = KeptPowers();
+        if (const double* b = kept.Find(T, 0)) {
+            bPow_.CopyFrom(b);
+            return;
+        }
+        bPow_.Fill(tau_ - 1.222, e_.bProperties);
+        bPow_.CopyTo(kept.Store(T, 0));
     }
 
     // Eq. 7 and its derivatives (Table 4) for q, each term shown to visit

@@ -281,6 +281,16 @@ QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure(bool proper
     return properties ? all : fields;
 }
 
+// Per thread: the powers of tau - 0.5 and of tau of every property (J,
+// J - 1 and J - 2) at the last temperatures evaluated for them or for a
+// slope.
+constexpr int kKeptPowers = BPowers::kSize + TauPowers::kSize;
+QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<4, kKeptPowers>& KeptPowers()
+{
+    thread_local QuelmarH2OMemo<4, kKeptPowers> kept;
+    return kept;
+}
+
 // Recent evaluations of the fields (V, H, S) by (T, P).
 QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<8, 3>& Recent()
 {
@@ -446,12 +456,30 @@ private:
     BPowers bPow_;
     TauPowers tauPow_;
 
+    // The powers of tau - 0.5 and of tau for q: for the slopes and every
+    // property (the same sets) those kept from a recent such evaluation at
+    // T, else computed (and kept): the refinement's last steps and the state
+    // at its result take them once.
     void Prepare(double T, Quantities q)
     {
         T_ = T;
         tau_ = kTStar / T;
-        bPow_.Fill(tau_ - 0.5, q == kEnthalpy ? e_.bEnthalpy : q >= kEnthalpySlope && q != kFields ? e_.bProperties : e_.bBoth);
-        tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : q >= kEnthalpySlope && q != kFields ? e_.tauProperties : e_.tauBoth);
+        if (q == kEnthalpy || q == kEntropy || q == kFields) {
+            bPow_.Fill(tau_ - 0.5, q == kEnthalpy ? e_.bEnthalpy : e_.bBoth);
+            tauPow_.Fill(tau_, q == kEnthalpy ? e_.tauEnthalpy : e_.tauBoth);
+            return;
+        }
+        QuelmarH2OMemo<4, kKeptPowers>& kept = KeptPowers();
+        if (const double* b = kept.Find(T, 0)) {
+            bPow_.CopyFrom(b);
+            tauPow_.CopyFrom(b + BPowers::kSize);
+            return;
+        }
+        bPow_.Fill(tau_ - 0.5, e_.bProperties);
+        tauPow_.Fill(tau_, e_.tauProperties);
+        double* keep = kept.Store(T, 0);
+        bPow_.CopyTo(keep);
+        tauPow_.CopyTo(keep + BPowers::kSize);
     }
 
     // Eqs. 16 and 17 and their derivatives (Tables 13 and 14) for q, each

@@ -3,6 +3,7 @@
 #define QUELMAR_H2O_POWERS_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "QuelmarH2OMath.h"
 
@@ -49,6 +50,11 @@ public:
     {
         QuelmarH2OMath::Powers(base, 1, set.list_, set.count_, value_, Lo, set.first_, set.last_);
     }
+
+    // The powers as kSize doubles (those of exponents outside the set
+    // undefined), to keep, and a Fill's result taken back from them.
+    void CopyTo(double* out) const { std::memcpy(out, value_, sizeof value_); }
+    void CopyFrom(const double* in) { std::memcpy(value_, in, sizeof value_); }
 
     // base^e for an exponent of the set given to the last Fill (an index
     // as wide as an address: e +- k folds into the addressing).

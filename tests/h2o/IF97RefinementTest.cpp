@@ -126,12 +126,32 @@ TEST(IF97Refinement, SamplesAreThoseOfEveryProperty)
     std::vector<std::pair<double, double>> points;
     for (int i = 0; i < 20000; ++i) points.push_back({t(engine), std::exp(logP(engine))});
     for (double x : kOdd) points.insert(points.end(), {{x, 1e6}, {500, x}, {x, x}});
+    // The powers of tau that the library keeps of its last few temperatures
+    // are those of other temperatures after these.
+    auto forget = [](int region) {
+        for (double T : {301.0, 302.0, 303.0, 304.0, 305.0}) (void)QuelmarH2OPropertiesTP(region, T, 1e5);
+    };
+    auto sameAll = [](const QuelmarH2OProperties& a, const QuelmarH2OProperties& b) {
+        const double fa[] = {a.T, a.p, a.v, a.u, a.h, a.s, a.cp, a.cv, a.w};
+        const double fb[] = {b.T, b.p, b.v, b.u, b.h, b.s, b.cp, b.cv, b.w};
+        for (int i = 0; i < 9; ++i)
+            if (!Same(fa[i], fb[i])) return false;
+        return true;
+    };
     for (int region : {1, 2, 5, 3}) {
         for (const auto& [T, p] : points) {
+            // Every property first, then the samples (which may take its
+            // powers), and the other way round from afresh.
+            forget(region);
             const QuelmarH2OProperties all = QuelmarH2OPropertiesTP(region, T, p);
             const QuelmarH2OSample h = QuelmarH2OSampleTP(region, T, p, false);
             const QuelmarH2OSample s = QuelmarH2OSampleTP(region, T, p, true);
             ASSERT_TRUE(Same(h.value, all.h) && Same(h.cp, all.cp) && Same(s.value, all.s) && Same(s.cp, all.cp))
+                << "region " << region << " at " << T << " K, " << p << " Pa";
+            forget(region);
+            const QuelmarH2OSample s2 = QuelmarH2OSampleTP(region, T, p, true);
+            const QuelmarH2OProperties all2 = QuelmarH2OPropertiesTP(region, T, p);
+            ASSERT_TRUE(sameAll(all, all2) && Same(s2.value, all.s) && Same(s2.cp, all.cp))
                 << "region " << region << " at " << T << " K, " << p << " Pa";
         }
     }
