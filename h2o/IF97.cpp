@@ -29,8 +29,17 @@ Result Refuse(Status status) { return {status, kNoState}; }
 
 double Psat(double T) { return QuelmarH2OFluidRegion4().P_TX(T, 0); } // Eq. 30, Pa
 double Tsat(double p) { return QuelmarH2OFluidRegion4().T_PX(p, 0); } // Eq. 31, K
-double PsatLow() { return Psat(kTMin); }                               // 611.212677 Pa
-double Psat623() { return Psat(kT13); }                                // 16.529 MPa
+// Eq. 30 at the ends of the saturation line's regions 1 and 2, computed once.
+double PsatLow() // 611.212677 Pa
+{
+    static const double p = Psat(kTMin);
+    return p;
+}
+double Psat623() // 16.529 MPa
+{
+    static const double p = Psat(kT13);
+    return p;
+}
 
 // The phase of a single-phase state, by one rule: supercritical where T >=
 // Tc and p >= pc; below pc liquid on the low-temperature side of the

@@ -29,6 +29,7 @@ struct Enthalpy {
     static constexpr double kBelowVapour1073 = QuelmarH2OIF97::kVapour1073H;
     static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073H;
     static constexpr double kAboveHighLiquid273 = QuelmarH2OIF97::kHighLiquid273H;
+    static constexpr double kAboveSaturatedVapour = QuelmarH2OIF97::kSaturatedVapourH;
     static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623H;
     static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23H;
     template <class Region> static double Of(const Region& region) { return region.H; }
@@ -39,6 +40,7 @@ struct Entropy {
     static constexpr double kBelowVapour1073 = QuelmarH2OIF97::kVapour1073S;
     static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073S;
     static constexpr double kAboveHighLiquid273 = QuelmarH2OIF97::kHighLiquid273S;
+    static constexpr double kAboveSaturatedVapour = HUGE_VAL; // none for s
     static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623S;
     static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23S;
     template <class Region> static double Of(const Region& region) { return region.S; }
@@ -56,8 +58,8 @@ int RegionByProperty(double Y, double P)
     QuelmarH2OFluidRegion4 region4;
 
     const double p = P / 1000000;
-    const double ps273 = region4.P_TX(if97::kTMin, 0) / 1000000;
-    const double ps623 = region4.P_TX(if97::kT13, 0) / 1000000;
+    static const double ps273 = region4.P_TX(if97::kTMin, 0) / 1000000; // computed once
+    static const double ps623 = region4.P_TX(if97::kT13, 0) / 1000000;
     if (!(ps273 <= p && p <= QuelmarH2OIF97::kPMaxMPa)) return 0;
 
     // The bounds are pure functions of the temperature and P, each computed
@@ -70,6 +72,10 @@ int RegionByProperty(double Y, double P)
         region2.Compute(T, P);
         return Property::Of(region2);
     };
+
+    // Up to ps623 a Y above every saturated vapour's and below region 2's
+    // at 1073.15 K is region 2's (QuelmarH2OIF97.h).
+    if (p <= ps623 && Y > Property::kAboveSaturatedVapour && Y <= Property::kBelowVapourAll1073) return 2;
 
     // Where Y lies clearly above region 1 at 273.15 K and below region 2 at
     // 1073.15 K, at a pressure well below ps623 (bounds in QuelmarH2OIF97.h,
@@ -133,8 +139,8 @@ int QuelmarH2OFluidRegionIndex::R_TP(double T, double P) const
 
     QuelmarH2OFluidRegion4 region4;
     const double ps = region4.P_TX(T, 0) / 1000000;
-    const double ps273 = region4.P_TX(if97::kTMin, 0) / 1000000;
-    const double ps623 = region4.P_TX(if97::kT13, 0) / 1000000;
+    static const double ps273 = region4.P_TX(if97::kTMin, 0) / 1000000; // computed once
+    static const double ps623 = region4.P_TX(if97::kT13, 0) / 1000000;
 
     const double p = P / 1000000;
     if (!(ps273 <= p && p <= QuelmarH2OIF97::kPMaxMPa)) return 0;

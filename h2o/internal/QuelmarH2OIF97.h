@@ -59,6 +59,12 @@ constexpr double kVapour1073H = 4e6, kVapour1073S = 7000;
 // s2 <= 5261 J/(kg K)). A value between kHighLiquid273 and kLiquid623 is region
 // 1's, one between kVapourB23 and kVapourAll1073 region 2's, without those
 // bounds computed.
+// Up to psat(623.15 K) the saturated vapour's h (Eq. 31's temperature,
+// region 2) is at most 2803.3 kJ/kg: above kSaturatedVapourH (and below
+// kVapourAll1073H) a value is region 2's at every such pressure. (The
+// saturated vapour's s reaches 9155 J/(kg K) at 611.2 Pa, above region 2's
+// s at 1073.15 K and 100 MPa: no such bound for s.)
+constexpr double kSaturatedVapourH = 2.9e6;
 constexpr double kHighLiquid273H = 2e5, kHighLiquid273S = 100;
 constexpr double kVapourAll1073H = 3.6e6, kVapourAll1073S = 5900;
 constexpr double kLiquid623H = 1.5e6, kLiquid623S = 3300;

@@ -865,7 +865,8 @@ Place PressurePlace(double P)
 {
     const double p = P / 1000000;
     if (p > kPMaxMPa) return Place::kPressureAbove100MPa;
-    if (p <= QuelmarH2OFluidRegion4().P_TX(if97::kT13, 0) / 1000000) return Place::kPressureBelow623K;
+    static const double ps623 = QuelmarH2OFluidRegion4().P_TX(if97::kT13, 0) / 1000000; // computed once
+    if (p <= ps623) return Place::kPressureBelow623K;
     return Place::kInside;
 }
 

@@ -195,6 +195,27 @@ TEST(RegionIndex, HighPressureShortcutBoundsHold)
     }
 }
 
+// Up to ps623 the saturated vapour's h lies below kSaturatedVapourH, with
+// a wide margin, and the selection by h agrees with the reference at and
+// next to it and kVapourAll1073H, and above the saturated vapour.
+TEST(RegionIndex, SaturatedVapourBoundHoldsUpToPsat623)
+{
+    using namespace QuelmarH2OIF97;
+    const double ps273 = kRegion4.P_TX(273.15, 0), ps623 = kRegion4.P_TX(623.15, 0);
+    std::mt19937_64 random(20261219);
+    for (int i = 0; i <= 20000; ++i) {
+        const double P = i == 20000 ? ps623 : ps273 * std::pow(ps623 / ps273, i / 20000.0);
+        const double hV = kRegion4.H_PX(P, 1.0);
+        ASSERT_LT(hV, kSaturatedVapourH / 1.01) << P;
+        if (i % 100 != 0) continue;
+        std::vector<double> Y = {kSaturatedVapourH, kVapourAll1073H, hV};
+        for (std::size_t k = 0, n = Y.size(); k < n; ++k) Y.insert(Y.end(), {Down(Y[k]), Up(Y[k])});
+        std::uniform_real_distribution<double> spread(hV, 4.5e6);
+        for (int k = 0; k < 20; ++k) Y.push_back(spread(random));
+        for (double y : Y) ASSERT_EQ(ReferenceRegionByProperty(true, y, P), kIndex.R_HP(y, P)) << std::setprecision(17) << y << ", " << P;
+    }
+}
+
 // The selection above ps623 against the reference on values of Y at and
 // next to the shortcut's constants and every bound, and spread over the
 // range, at pressures from ps623 to 100 MPa.
