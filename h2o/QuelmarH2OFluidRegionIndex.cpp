@@ -32,6 +32,8 @@ struct Enthalpy {
     static constexpr double kAboveSaturatedVapour = QuelmarH2OIF97::kSaturatedVapourH;
     static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623H;
     static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23H;
+    static constexpr double kAboveLiquid623 = QuelmarH2OIF97::kLiquid623MaxH;
+    static constexpr double kBelowVapourB23 = QuelmarH2OIF97::kVapourB23MinH;
     template <class Region> static double Of(const Region& region) { return region.H; }
     static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.H_PX(P, X); }
 };
@@ -43,6 +45,8 @@ struct Entropy {
     static constexpr double kAboveSaturatedVapour = HUGE_VAL; // none for s
     static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623S;
     static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23S;
+    static constexpr double kAboveLiquid623 = QuelmarH2OIF97::kLiquid623MaxS;
+    static constexpr double kBelowVapourB23 = QuelmarH2OIF97::kVapourB23MinS;
     template <class Region> static double Of(const Region& region) { return region.S; }
     static double Wet(const QuelmarH2OFluidRegion4& region4, double P, double X) { return region4.S_PX(P, X); }
 };
@@ -98,10 +102,12 @@ int RegionByProperty(double Y, double P)
     // Above ps623 a Y between kHighLiquid273 and kVapourAll1073 lies between
     // y1_273 and y2_1073 (QuelmarH2OIF97.h, with wide margins): only the
     // bounds at 623.15 K and B23 remain, and a Y clearly inside region 1's
-    // values (below y1_623) or region 2's (above y2_B23) needs neither.
+    // values (below y1_623) or region 2's (above y2_B23), or clearly between
+    // them (region 3's), needs neither.
     if (p > ps623 && Y >= Property::kAboveHighLiquid273 && Y <= Property::kBelowVapourAll1073) {
         if (Y < Property::kBelowLiquid623) return 1;
         if (Y > Property::kAboveVapourB23) return 2;
+        if (Y > Property::kAboveLiquid623 && Y < Property::kBelowVapourB23) return 3;
         if (Y <= y1(if97::kT13)) return 1;
         if (Y >= y2(B23_T(p))) return 2;
         return 3;

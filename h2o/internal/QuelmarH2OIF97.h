@@ -69,6 +69,12 @@ constexpr double kHighLiquid273H = 2e5, kHighLiquid273S = 100;
 constexpr double kVapourAll1073H = 3.6e6, kVapourAll1073S = 5900;
 constexpr double kLiquid623H = 1.5e6, kLiquid623S = 3300;
 constexpr double kVapourB23H = 2.9e6, kVapourB23S = 5400;
+// Region 1 at 623.15 K gives at most kLiquid623MaxH and kLiquid623MaxS
+// there (h1 <= 1670.9 kJ/kg, s1 <= 3778.3 J/(kg K), most at psat(623.15 K)),
+// region 2 on B23 at least kVapourB23MinH and kVapourB23MinS (h2 >= 2563.6
+// kJ/kg, s2 >= 5048.1 J/(kg K)): a value between them is region 3's.
+constexpr double kLiquid623MaxH = 1.7e6, kLiquid623MaxS = 3850;
+constexpr double kVapourB23MinH = 2.5e6, kVapourB23MinS = 4950;
 
 // The most rows of a backward-equation table (Table 25 has 46).
 constexpr int kBackwardRows = 46;

@@ -186,6 +186,10 @@ TEST(RegionIndex, HighPressureShortcutBoundsHold)
         ASSERT_GT(liquid623.S, kLiquid623S * 1.01) << P;
         ASSERT_LT(vapourB23.H, kVapourB23H / 1.01) << P;
         ASSERT_LT(vapourB23.S, kVapourB23S / 1.01) << P;
+        ASSERT_LT(liquid623.H, kLiquid623MaxH / 1.01) << P;
+        ASSERT_LT(liquid623.S, kLiquid623MaxS / 1.01) << P;
+        ASSERT_GT(vapourB23.H, kVapourB23MinH * 1.01) << P;
+        ASSERT_GT(vapourB23.S, kVapourB23MinS * 1.01) << P;
     }
     for (int i = 0; i <= 40000; ++i) {
         const double P = 1e-300 * std::pow(100e6 / 1e-300, i / 40000.0);
@@ -230,8 +234,8 @@ TEST(RegionIndex, HighPressureSelectionMatchesTheReference)
         for (double P : pressures) {
             auto of1 = [&](double T) { QuelmarH2OFluidRegion1 r(T, P); return byEnthalpy ? r.H : r.S; };
             auto of2 = [&](double T) { QuelmarH2OFluidRegion2 r(T, P); return byEnthalpy ? r.H : r.S; };
-            std::vector<double> Y = byEnthalpy ? std::vector<double>{kHighLiquid273H, kLiquid623H, kVapourB23H, kVapourAll1073H}
-                                               : std::vector<double>{kHighLiquid273S, kLiquid623S, kVapourB23S, kVapourAll1073S};
+            std::vector<double> Y = byEnthalpy ? std::vector<double>{kHighLiquid273H, kLiquid623H, kVapourB23H, kVapourAll1073H, kLiquid623MaxH, kVapourB23MinH}
+                                               : std::vector<double>{kHighLiquid273S, kLiquid623S, kVapourB23S, kVapourAll1073S, kLiquid623MaxS, kVapourB23MinS};
             Y.insert(Y.end(), {of1(273.15), of1(623.15), of2(B23_T(P / 1e6)), of2(1073.15)});
             for (std::size_t i = 0, n = Y.size(); i < n; ++i) Y.insert(Y.end(), {Down(Y[i]), Up(Y[i])});
             std::uniform_real_distribution<double> spread(-0.1 * Y[3], 1.2 * Y[3]);
