@@ -77,9 +77,11 @@ int RegionByProperty(double Y, double P)
         return Property::Of(region2);
     };
 
-    // Up to ps623 a Y above every saturated vapour's and below region 2's
-    // at 1073.15 K is region 2's (QuelmarH2OIF97.h).
-    if (p <= ps623 && Y > Property::kAboveSaturatedVapour && Y <= Property::kBelowVapourAll1073) return 2;
+    // Up to ps623 a Y above every saturated vapour's and up to region 2's
+    // at 1073.15 K is region 2's (QuelmarH2OIF97.h); below kVapourAll1073
+    // that bound need not be computed either.
+    if (p <= ps623 && Y > Property::kAboveSaturatedVapour && (Y <= Property::kBelowVapourAll1073 || Y <= y2(if97::kT25)))
+        return 2;
 
     // Where Y lies clearly above region 1 at 273.15 K and below region 2 at
     // 1073.15 K, at a pressure well below ps623 (bounds in QuelmarH2OIF97.h,
