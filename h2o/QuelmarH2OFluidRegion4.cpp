@@ -48,8 +48,9 @@ const auto kS = [](const auto& region) { return region.S; };
 
 QuelmarH2OFluidRegion4::QuelmarH2OFluidRegion4() {}
 
+namespace {
 // Eq. 30, with T limited to [273.15 K, 647.096 K].
-double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
+double SaturationPressure(double T)
 {
     double t = T;
     if (T < if97::kTMin)
@@ -63,6 +64,24 @@ double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
     const double C = n[6] * theta2 + n[7] * theta + n[8];
     const double p = QuelmarH2OMath::Pow(2 * C / (-B + QuelmarH2OMath::PowQuarter(B * B - 4 * A * C, 2)), 4);
     return 1000000 * p;
+}
+
+// Per thread: the saturation pressures of the last few temperatures (the
+// selection of a region at (T, p) asks twice, on the line and beside it).
+QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<4, 1>& RecentSaturationPressure()
+{
+    thread_local QuelmarH2OMemo<4, 1> recent;
+    return recent;
+}
+} // namespace
+
+double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
+{
+    QuelmarH2OMemo<4, 1>& recent = RecentSaturationPressure();
+    if (const double* known = recent.Find(T, 0)) return *known;
+    const double p = SaturationPressure(T);
+    *recent.Store(T, 0) = p;
+    return p;
 }
 
 namespace {

@@ -521,7 +521,8 @@ Result StateAt(QuelmarH2ORegion3Equation& equation, const Root& root)
 bool OnSaturationLine(double T, double p)
 {
     if (T >= if97::kTMin && T <= if97::kTc && p == SaturationPressure(T)) return true;
-    return p >= SaturationPressure(if97::kTMin) && p <= if97::kPc && T == SaturationTemperature(p);
+    static const double pMin = SaturationPressure(if97::kTMin); // computed once
+    return p >= pMin && p <= if97::kPc && T == SaturationTemperature(p);
 }
 
 bool LiquidSideTP(double T, double p)
