@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
@@ -12,6 +14,7 @@
 #include "QuelmarH2OFluidRegion4.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
+#include "QuelmarH2OMemo.h"
 #include "QuelmarH2ORegion3Backward.h"
 #include "QuelmarH2ORegion3Equation.h"
 #include "QuelmarH2ORegion3Refinement.h"
@@ -837,10 +840,35 @@ Result FromPS(double p, double s)
 // Liquid and vapour at (Tsat(p), p), each on its branch; where one branch
 // has no density at that pressure (next to the critical point) both are
 // the one state there.
+namespace {
+// Per thread: the saturated states of the last two pressures (a state by
+// (p, h) or (p, s) below pc asks for them twice: wet or not, and which side).
+struct RecentBoundary {
+    std::uint64_t p[2] = {};
+    Boundary boundary[2] = {};
+    bool used[2] = {};
+    int next = 0;
+};
+QUELMAR_H2O_THREAD_STATE RecentBoundary& RecentBoundaries()
+{
+    thread_local RecentBoundary recent;
+    return recent;
+}
+} // namespace
+
 Boundary SaturationBoundaryP(double p)
 {
     if (!std::isfinite(p)) return {Status::kNotFinite, {}, {}};
-    return SaturationBoundaryTP(SaturationTemperature(p), p);
+    std::uint64_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    RecentBoundary& recent = RecentBoundaries();
+    for (int i = 0; i < 2; ++i)
+        if (recent.used[i] && recent.p[i] == bits) return recent.boundary[i];
+    const Boundary b = SaturationBoundaryTP(SaturationTemperature(p), p);
+    const int i = recent.next;
+    recent.next = 1 - i;
+    recent.p[i] = bits, recent.boundary[i] = b, recent.used[i] = true;
+    return b;
 }
 
 Boundary SaturationBoundaryTP(double T, double p)
@@ -880,10 +908,16 @@ Place PlaceByProperty(double P, double y)
     if (!Finite(P, y)) return Place::kNotFinite;
     const Place pressure = PressurePlace(P);
     if (pressure != Place::kInside) return pressure;
-    const QuelmarH2OFluidRegion1 region1(if97::kT13, P);
-    if (y <= (Enthalpy ? region1.H : region1.S)) return Place::kRegion1;
-    const QuelmarH2OFluidRegion2 region2(QuelmarH2OIF97::B23_T(P / 1000000), P);
-    if (y >= (Enthalpy ? region2.H : region2.S)) return Place::kRegion2;
+    // Between region 1's greatest y at 623.15 K and region 2's least on B23
+    // over these pressures (QuelmarH2OIF97.h) y is beyond both bounds.
+    using namespace QuelmarH2OIF97;
+    const bool between = Enthalpy ? y > kLiquid623MaxH && y < kVapourB23MinH : y > kLiquid623MaxS && y < kVapourB23MinS;
+    if (!between) {
+        const QuelmarH2OFluidRegion1 region1(if97::kT13, P);
+        if (y <= (Enthalpy ? region1.H : region1.S)) return Place::kRegion1;
+        const QuelmarH2OFluidRegion2 region2(QuelmarH2OIF97::B23_T(P / 1000000), P);
+        if (y >= (Enthalpy ? region2.H : region2.S)) return Place::kRegion2;
+    }
     if (P < if97::kPc) {
         const Boundary b = SaturationBoundaryP(P);
         const double yL = Enthalpy ? b.liquid.h : b.liquid.s, yV = Enthalpy ? b.vapour.h : b.vapour.s;
