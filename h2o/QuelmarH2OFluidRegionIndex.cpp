@@ -30,6 +30,7 @@ struct Enthalpy {
     static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073H;
     static constexpr double kAboveHighLiquid273 = QuelmarH2OIF97::kHighLiquid273H;
     static constexpr double kAboveSaturatedVapour = QuelmarH2OIF97::kSaturatedVapourH;
+    static constexpr double kBelowSaturatedVapour = QuelmarH2OIF97::kSaturatedVapourMinH;
     static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623H;
     static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23H;
     static constexpr double kAboveLiquid623 = QuelmarH2OIF97::kLiquid623MaxH;
@@ -43,6 +44,7 @@ struct Entropy {
     static constexpr double kBelowVapourAll1073 = QuelmarH2OIF97::kVapourAll1073S;
     static constexpr double kAboveHighLiquid273 = QuelmarH2OIF97::kHighLiquid273S;
     static constexpr double kAboveSaturatedVapour = HUGE_VAL; // none for s
+    static constexpr double kBelowSaturatedVapour = QuelmarH2OIF97::kSaturatedVapourMinS;
     static constexpr double kBelowLiquid623 = QuelmarH2OIF97::kLiquid623S;
     static constexpr double kAboveVapourB23 = QuelmarH2OIF97::kVapourB23S;
     static constexpr double kAboveLiquid623 = QuelmarH2OIF97::kLiquid623MaxS;
@@ -93,6 +95,8 @@ int RegionByProperty(double Y, double P)
     // the wet-steam and superheated cases alike).
     if (p <= QuelmarH2OIF97::kWetShortcutP && Y >= Property::kAboveLiquid273 && Y <= Property::kBelowVapour1073) {
         const double yL = Property::Wet(region4, P, 0);
+        // Below kSaturatedVapourMin yL lies below yV: a Y below yL needs no yV.
+        if (Y < yL && yL < Property::kBelowSaturatedVapour) return 1;
         const double yV = Property::Wet(region4, P, 1.0);
         if (yL <= yV) {
             if (Y < yL) return 1;

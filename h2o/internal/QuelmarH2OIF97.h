@@ -65,6 +65,10 @@ constexpr double kVapour1073H = 4e6, kVapour1073S = 7000;
 // saturated vapour's s reaches 9155 J/(kg K) at 611.2 Pa, above region 2's
 // s at 1073.15 K and 100 MPa: no such bound for s.)
 constexpr double kSaturatedVapourH = 2.9e6;
+// And at least kSaturatedVapourMinH and kSaturatedVapourMinS (hV >= 2500.9
+// kJ/kg, sV >= 5246 J/(kg K), up to psat(623.15 K)): a saturated liquid's
+// value below them lies below the vapour's.
+constexpr double kSaturatedVapourMinH = 2.45e6, kSaturatedVapourMinS = 4.5e3;
 constexpr double kHighLiquid273H = 2e5, kHighLiquid273S = 100;
 constexpr double kVapourAll1073H = 3.6e6, kVapourAll1073S = 5900;
 constexpr double kLiquid623H = 1.5e6, kLiquid623S = 3300;

@@ -199,8 +199,9 @@ TEST(RegionIndex, HighPressureShortcutBoundsHold)
     }
 }
 
-// Up to ps623 the saturated vapour's h lies below kSaturatedVapourH, with
-// a wide margin, and the selection by h agrees with the reference at and
+// Up to ps623 the saturated vapour's h lies below kSaturatedVapourH and
+// its h and s above kSaturatedVapourMin, with wide margins, and the
+// selection by h (and s) agrees with the reference at and
 // next to it, kVapourAll1073H and region 2's h at 1073.15 K, and above the
 // saturated vapour.
 TEST(RegionIndex, SaturatedVapourBoundHoldsUpToPsat623)
@@ -212,13 +213,20 @@ TEST(RegionIndex, SaturatedVapourBoundHoldsUpToPsat623)
         const double P = i == 20000 ? ps623 : ps273 * std::pow(ps623 / ps273, i / 20000.0);
         const double hV = kRegion4.H_PX(P, 1.0);
         ASSERT_LT(hV, kSaturatedVapourH / 1.01) << P;
+        ASSERT_GT(hV, kSaturatedVapourMinH * 1.01) << P;
+        ASSERT_GT(kRegion4.S_PX(P, 1.0), kSaturatedVapourMinS * 1.01) << P;
         ASSERT_LT(QuelmarH2OFluidRegion1(273.15, P).H, kSaturatedVapourH / 2) << P;
         if (i % 100 != 0) continue;
-        std::vector<double> Y = {kSaturatedVapourH, kVapourAll1073H, hV, QuelmarH2OFluidRegion2(1073.15, P).H};
+        const double hL = kRegion4.H_PX(P, 0);
+        std::vector<double> Y = {kSaturatedVapourH, kVapourAll1073H, hV, QuelmarH2OFluidRegion2(1073.15, P).H, hL,
+                                 0.5 * hL, kSaturatedVapourMinH};
         for (std::size_t k = 0, n = Y.size(); k < n; ++k) Y.insert(Y.end(), {Down(Y[k]), Up(Y[k])});
         std::uniform_real_distribution<double> spread(hV, 5e6);
         for (int k = 0; k < 20; ++k) Y.push_back(spread(random));
         for (double y : Y) ASSERT_EQ(ReferenceRegionByProperty(true, y, P), kIndex.R_HP(y, P)) << std::setprecision(17) << y << ", " << P;
+        const double sL = kRegion4.S_PX(P, 0), sV = kRegion4.S_PX(P, 1.0);
+        for (double y : {sL, Down(sL), Up(sL), 0.5 * sL, sV, Down(sV), Up(sV), kSaturatedVapourMinS, 0.5 * (sL + sV)})
+            ASSERT_EQ(ReferenceRegionByProperty(false, y, P), kIndex.R_SP(y, P)) << std::setprecision(17) << y << ", " << P;
     }
 }
 
