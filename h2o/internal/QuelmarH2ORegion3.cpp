@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
@@ -586,27 +587,24 @@ template <bool Enthalpy>
 double Y(const State& st) { return Enthalpy ? st.h : st.s; }
 
 // The equations of the last few temperatures evaluated (their powers of
-// tau and their double-double polynomials are kept).
+// tau and their double-double polynomials are kept), each made at its
+// first use.
 class Equations {
 public:
     QuelmarH2ORegion3Equation& At(double T)
     {
         for (int i = 0; i < kKept; ++i)
-            if (used_[i] && T_[i] == T) return equation_[i];
+            if (equation_[i] && T_[i] == T) return *equation_[i];
         const int i = next_++ % kKept;
-        used_[i] = true;
         T_[i] = T;
-        equation_[i] = QuelmarH2ORegion3Equation(T);
-        return equation_[i];
+        equation_[i].emplace(T);
+        return *equation_[i];
     }
 
 private:
-    static const int kKept = 3;
-    QuelmarH2ORegion3Equation equation_[kKept] = {QuelmarH2ORegion3Equation(if97::kT13),
-                                                  QuelmarH2ORegion3Equation(if97::kT13),
-                                                  QuelmarH2ORegion3Equation(if97::kT13)};
+    static const int kKept = 8;
+    std::optional<QuelmarH2ORegion3Equation> equation_[kKept];
     double T_[kKept] = {};
-    bool used_[kKept] = {};
     int next_ = 0;
 };
 
