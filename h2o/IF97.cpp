@@ -406,6 +406,8 @@ Result ByProperty(double p, double y, bool onlyT = false)
 // take the whole state.
 const double kFinitePressure = 1e-100;
 
+Result StateTP(const Selection& s, double T, double p);
+
 double Field(const State& st, Quantity q)
 {
     switch (q) {
@@ -459,7 +461,7 @@ Value PropertyTP(Quantity q, double T, double p)
         default: break;
         }
     }
-    return FieldOf(FromTP(T, p), q);
+    return FieldOf(StateTP(s, T, p), q);
 }
 
 Value PropertyPH(Quantity q, double p, double h) { return PropertyBy<Enthalpy>(q, p, h); }
@@ -469,6 +471,13 @@ Result FromTP(double T, double p)
 {
     const Selection s = SelectTP(T, p);
     if (!s.Ok()) return Refuse(s.status);
+    return StateTP(s, T, p);
+}
+
+namespace {
+// The state at (T, p) of the region selected there.
+Result StateTP(const Selection& s, double T, double p)
+{
     switch (s.region) {
     case Region::k5: return Checked({Status::kOk, FromProperties(QuelmarH2ORegion5::Evaluate(T, p), Region::k5)});
     case Region::k3: return Checked(Region3Result(QuelmarH2ORegion3::FromTPUnchecked(T, p), p));
@@ -478,6 +487,7 @@ Result FromTP(double T, double p)
     }
     }
 }
+} // namespace
 
 Result FromPH(double p, double h) { return Checked(ByProperty<Enthalpy>(p, h)); }
 Result FromPS(double p, double s) { return Checked(ByProperty<Entropy>(p, s)); }
