@@ -94,8 +94,13 @@ int RegionByProperty(double Y, double P)
     // same answer, two evaluations fewer; the saturated states are needed by
     // the wet-steam and superheated cases alike).
     if (p <= QuelmarH2OIF97::kWetShortcutP && Y >= Property::kAboveLiquid273 && Y <= Property::kBelowVapour1073) {
-        const double yL = Property::Wet(region4, P, 0);
-        // Below kSaturatedVapourMin yL lies below yV: a Y below yL needs no yV.
+        // The saturated liquid's Y is 0 (yV - yL) + yL, yL itself where yL
+        // is not zero and yV finite, as region 2's h and s are at the
+        // saturation temperatures up to 16 MPa (bases within [0.37, 1.5]
+        // and up to 16 to powers of at most 58: no sum can overflow). Below
+        // kSaturatedVapourMin yL lies below yV: a Y below yL needs no yV.
+        const double yL1 = y1(region4.T_PX(P, 0));
+        const double yL = yL1 != 0 && std::isfinite(yL1) ? yL1 : Property::Wet(region4, P, 0);
         if (Y < yL && yL < Property::kBelowSaturatedVapour) return 1;
         const double yV = Property::Wet(region4, P, 1.0);
         if (yL <= yV) {
