@@ -401,7 +401,7 @@ Result ByProperty(double p, double y, bool onlyT = false)
 }
 
 // At and above this pressure every field of a state of region 1, 2 or 5 is
-// finite (v below 1e106 m3/kg, s below 2e5 J/(kg K)): the check of the whole
+// finite (v below 2e106 m3/kg, s below 2e5 J/(kg K)): the check of the whole
 // state passes without it being computed. Below, the functions of one field
 // take the whole state.
 const double kFinitePressure = 1e-100;
