@@ -86,15 +86,14 @@ using APowers = QuelmarH2OPowers<-2, 32>;  // (7.1 - pi)^I, ^(I - 1), ^(I - 2) o
 using BPowers = QuelmarH2OPowers<-43, 17>; // (tau - 1.222)^J, ^(J - 1), ^(J - 2) of Table 2
 
 // The powers each quantity of Region1Equation needs. Those of 7.1 - pi are
-// taken per pressure, for the fields (I and I - 1) or for every property.
+// taken per pressure, those of every property (I, I - 1 and I - 2) for all.
 struct Region1Exponents {
-    APowers::ExponentSet aFields, aProperties;
+    APowers::ExponentSet aProperties;
     BPowers::ExponentSet bEnthalpy, bBoth, bProperties;
     std::ptrdiff_t I[34], J[34];
 
     Region1Exponents()
     {
-        aFields.Add(Table2I).Add(Table2I, -1);
         aProperties.Add(Table2I).Add(Table2I, -1).Add(Table2I, -2);
         bEnthalpy.Add(Table2J, -1);
         bBoth.Add(Table2J).Add(Table2J, -1);
@@ -112,12 +111,14 @@ const Region1Exponents& Exponents()
     return exponents;
 }
 
-// Per thread: the powers of (7.1 - pi) at the last pressures evaluated, for
-// the fields or for every property.
-QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure(bool properties)
+// Per thread: the powers of (7.1 - pi) at the last pressures evaluated,
+// those of every property (I, I - 1 and I - 2) whatever the quantities: the
+// fields of the class and the IF97 API's refinement and states at one
+// pressure share them.
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<APowers>& LastPressure()
 {
-    thread_local QuelmarH2OLast<APowers> fields, all;
-    return properties ? all : fields;
+    thread_local QuelmarH2OLast<APowers> all;
+    return all;
 }
 
 // Per thread: the powers of tau - 1.222 of every property (J, J - 1 and
@@ -177,15 +178,12 @@ public:
         kProperties,    // and the second derivatives: every property
     };
 
-    // The equation at P for quantities up to `most` (kProperties takes the
-    // powers of 7.1 - pi that only the second derivatives need).
-    explicit Region1Equation(double P, Quantities most = kFields)
+    // The equation at P (the powers of 7.1 - pi are those of every
+    // property, kept per pressure).
+    explicit Region1Equation(double P)
         : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / kPStar)
     {
-        const bool all = most == kProperties || most == kEnthalpySlope || most == kEntropySlope;
-        aPow_ = LastPressure(all).Get(P, [this, all](APowers& aPow) {
-            aPow.Fill(7.1 - pi_, all ? e_.aProperties : e_.aFields);
-        });
+        aPow_ = LastPressure().Get(P, [this](APowers& aPow) { aPow.Fill(7.1 - pi_, e_.aProperties); });
     }
 
     template <Quantities q>
@@ -323,7 +321,7 @@ private:
 
 QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P)
 {
-    Region1Equation equation(P, Region1Equation::kProperties);
+    Region1Equation equation(P);
     equation.At<Region1Equation::kProperties>(T);
     return equation.Properties();
 }
@@ -332,18 +330,18 @@ double QuelmarH2ORegion1Property(char which, double T, double P)
 {
     switch (which) {
     case 'h': {
-        Region1Equation equation(P, Region1Equation::kEnthalpy);
+        Region1Equation equation(P);
         equation.At<Region1Equation::kEnthalpy>(T);
         return equation.Enthalpy();
     }
     case 's': {
-        Region1Equation equation(P, Region1Equation::kEntropy);
+        Region1Equation equation(P);
         equation.At<Region1Equation::kEntropy>(T);
         return equation.Entropy();
     }
     case 'v':
     case 'u': {
-        Region1Equation equation(P, Region1Equation::kFields);
+        Region1Equation equation(P);
         equation.At<Region1Equation::kFields>(T);
         return which == 'v' ? equation.Volume() : equation.InternalEnergy();
     }
@@ -355,11 +353,11 @@ double QuelmarH2ORegion1Property(char which, double T, double P)
 QuelmarH2OSample QuelmarH2ORegion1Sample(double T, double P, bool entropy)
 {
     if (entropy) {
-        Region1Equation equation(P, Region1Equation::kEntropySlope);
+        Region1Equation equation(P);
         equation.At<Region1Equation::kEntropySlope>(T);
         return {equation.Entropy(), equation.Cp()};
     }
-    Region1Equation equation(P, Region1Equation::kEnthalpySlope);
+    Region1Equation equation(P);
     equation.At<Region1Equation::kEnthalpySlope>(T);
     return {equation.Enthalpy(), equation.Cp()};
 }

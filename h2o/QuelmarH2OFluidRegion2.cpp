@@ -238,16 +238,15 @@ using BPowers = QuelmarH2OPowers<-2, 58>;   // (tau - 0.5)^J, ^(J - 1), ^(J - 2)
 using TauPowers = QuelmarH2OPowers<-7, 3>;  // tau^J, ^(J - 1), ^(J - 2) of Table 10
 
 // The powers each quantity of Region2Equation needs. Those of pi are taken
-// per pressure, for the fields (I and I - 1) or for every property.
+// per pressure, those of every property (I, I - 1 and I - 2) for all.
 struct Region2Exponents {
-    PiPowers::ExponentSet piFields, piProperties;
+    PiPowers::ExponentSet piProperties;
     BPowers::ExponentSet bEnthalpy, bBoth, bProperties;
     TauPowers::ExponentSet tauEnthalpy, tauBoth, tauProperties;
     std::ptrdiff_t I[43], J[43], J0[9];
 
     Region2Exponents()
     {
-        piFields.Add(Table11I).Add(Table11I, -1);
         piProperties.Add(Table11I).Add(Table11I, -1).Add(Table11I, -2);
         bEnthalpy.Add(Table11J, -1);
         bBoth.Add(Table11J).Add(Table11J, -1);
@@ -269,16 +268,18 @@ const Region2Exponents& Exponents()
     return exponents;
 }
 
-// Per thread: the pressure terms of the last pressures evaluated, for the
-// fields or for every property.
+// Per thread: the pressure terms of the last pressures evaluated, the
+// powers of pi those of every property (I, I - 1 and I - 2) whatever the
+// quantities: the fields of the class and the IF97 API's refinement and
+// states at one pressure share them.
 struct PressureTerms {
     PiPowers piPow;
     double logPi;
 };
-QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure(bool properties)
+QUELMAR_H2O_THREAD_STATE QuelmarH2OLast<PressureTerms>& LastPressure()
 {
-    thread_local QuelmarH2OLast<PressureTerms> fields, all;
-    return properties ? all : fields;
+    thread_local QuelmarH2OLast<PressureTerms> all;
+    return all;
 }
 
 // Per thread: the powers of tau - 0.5 and of tau of every property (J,
@@ -353,14 +354,13 @@ public:
         kProperties,    // and the second derivatives: every property
     };
 
-    // The equation at P for quantities up to `most` (kProperties takes the
-    // powers of pi that only the second derivatives need).
-    explicit Region2Equation(double P, Quantities most = kFields)
+    // The equation at P (the powers of pi are those of every property,
+    // kept per pressure).
+    explicit Region2Equation(double P)
         : e_(Exponents()), P_(P), p_(P / 1000000), pi_(p_ / 1)
     {
-        const bool all = most == kProperties || most == kEnthalpySlope || most == kEntropySlope;
-        const PressureTerms& terms = LastPressure(all).Get(P, [this, all](PressureTerms& t) {
-            t.piPow.Fill(pi_, all ? e_.piProperties : e_.piFields);
+        const PressureTerms& terms = LastPressure().Get(P, [this](PressureTerms& t) {
+            t.piPow.Fill(pi_, e_.piProperties);
             t.logPi = QuelmarH2OMath::Log(pi_);
         });
         piPow_ = terms.piPow;
@@ -534,7 +534,7 @@ private:
 
 QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P)
 {
-    Region2Equation equation(P, Region2Equation::kProperties);
+    Region2Equation equation(P);
     equation.At<Region2Equation::kProperties>(T);
     return equation.Properties();
 }
@@ -543,18 +543,18 @@ double QuelmarH2ORegion2Property(char which, double T, double P)
 {
     switch (which) {
     case 'h': {
-        Region2Equation equation(P, Region2Equation::kEnthalpy);
+        Region2Equation equation(P);
         equation.At<Region2Equation::kEnthalpy>(T);
         return equation.Enthalpy();
     }
     case 's': {
-        Region2Equation equation(P, Region2Equation::kEntropy);
+        Region2Equation equation(P);
         equation.At<Region2Equation::kEntropy>(T);
         return equation.Entropy();
     }
     case 'v':
     case 'u': {
-        Region2Equation equation(P, Region2Equation::kFields);
+        Region2Equation equation(P);
         equation.At<Region2Equation::kFields>(T);
         return which == 'v' ? equation.Volume() : equation.InternalEnergy();
     }
@@ -566,11 +566,11 @@ double QuelmarH2ORegion2Property(char which, double T, double P)
 QuelmarH2OSample QuelmarH2ORegion2Sample(double T, double P, bool entropy)
 {
     if (entropy) {
-        Region2Equation equation(P, Region2Equation::kEntropySlope);
+        Region2Equation equation(P);
         equation.At<Region2Equation::kEntropySlope>(T);
         return {equation.Entropy(), equation.Cp()};
     }
-    Region2Equation equation(P, Region2Equation::kEnthalpySlope);
+    Region2Equation equation(P);
     equation.At<Region2Equation::kEnthalpySlope>(T);
     return {equation.Enthalpy(), equation.Cp()};
 }
