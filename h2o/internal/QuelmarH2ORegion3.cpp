@@ -109,7 +109,7 @@ void QuelmarH2ORegion3Equation::At(double rho, Quantities q)
     const double n1 = Table30N[0];
     phiD_ = n1 / delta_;
     phiDD_ = -n1 / deltaPow_[2];
-    phi_ = q == kPressure ? 0 : n1 * QuelmarH2OMath::Log(delta_);
+    phi_ = q == kPressure || q == kAllButS ? 0 : n1 * QuelmarH2OMath::Log(delta_);
     phiT_ = phiTT_ = phiDT_ = 0;
     for (int i = 1; i < 40; ++i) {
         const double n = Table30N[i], I = Table30I[i], J = Table30J[i];
@@ -118,7 +118,7 @@ void QuelmarH2ORegion3Equation::At(double rho, Quantities q)
         phiD_ += termD;
         phiDD_ += n * I * (I - 1) * deltaPow_[iI - 2] * tauPow_[iJ];
         if (q == kPressure) continue;
-        phi_ += n * deltaPow_[iI] * tauPow_[iJ];
+        if (q != kAllButS) phi_ += n * deltaPow_[iI] * tauPow_[iJ];
         if (q == kGibbs) continue;
         phiT_ += n * J * deltaPow_[iI] * tauPow_[iJ - 1];
         phiTT_ += n * J * (J - 1) * deltaPow_[iI] * tauPow_[iJ - 2];
@@ -563,10 +563,14 @@ struct Point {
     double pRho, pT, yRho, yT;
 };
 
-template <bool Enthalpy>
+//
+// The search by h needs no s: its steps take kAllButS (no logarithm), the
+// state it ends on is evaluated again for every property (Full), the same
+// doubles and s.
+template <bool Enthalpy, bool Full = !Enthalpy>
 Point Evaluate(QuelmarH2ORegion3Equation& equation, double rho)
 {
-    equation.At(rho, QuelmarH2ORegion3Equation::kAll);
+    equation.At(rho, Full ? QuelmarH2ORegion3Equation::kAll : QuelmarH2ORegion3Equation::kAllButS);
     Point pt;
     pt.rho = rho;
     pt.T = equation.Temperature();
@@ -788,6 +792,7 @@ Result StateByProperty(double p, double y, double rho0, double T0, int side)
         QuelmarH2ORegion3Equation& equation = equations.At(T);
         at = Evaluate<Enthalpy>(equation, r.state.rho);
     }
+    if (Enthalpy) at = Evaluate<Enthalpy, true>(equations.At(at.T), at.rho);
     const double T = at.T;
     if (!(at.pRho > 0 && at.st.cp > 0)) return {Status::kBetweenPhases, {}};
     if (NearCritical(T, p)) {

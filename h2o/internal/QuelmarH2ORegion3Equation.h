@@ -20,6 +20,7 @@ public:
         kPressure, // phi_delta, phi_deltadelta: p and dp/drho
         kGibbs,    // and phi: g
         kAll,      // and phi_tau, phi_tautau, phi_deltatau: every property
+        kAllButS,  // kAll without phi (no logarithm): every property but s
     };
 
     explicit QuelmarH2ORegion3Equation(double T);
@@ -29,8 +30,8 @@ public:
     double Pressure() const;      // Pa
     double PressureSlope() const; // dp/drho at constant T, Pa m3/kg
     double Gibbs() const;         // f + p v, J/kg
-    QuelmarH2ORegion3::State Properties() const; // after kAll
-    double PressureRise() const;  // dp/dT at constant density, Pa/K; after kAll
+    QuelmarH2ORegion3::State Properties() const; // after kAll (s after kAll alone)
+    double PressureRise() const;  // dp/dT at constant density, Pa/K; after kAll or kAllButS
 
     // The first three derivatives of the pressure with respect to the
     // density at this T, at rho (Pa m3/kg, Pa m6/kg2, Pa m9/kg3), from the
@@ -39,7 +40,12 @@ public:
     void Shape(double rho, double& first, double& second, double& third);
 
     // Whether the last evaluation was at rho for the quantities q (or more).
-    bool Holds(double rho, Quantities q) const { return rho == rho_ && quantities_ >= q && evaluated_; }
+    bool Holds(double rho, Quantities q) const
+    {
+        if (!(rho == rho_ && evaluated_)) return false;
+        if (quantities_ == kAllButS) return q == kPressure || q == kAllButS;
+        return q == kAllButS ? quantities_ == kAll : quantities_ >= q;
+    }
 
     // Eq. 28's pressure at rho in double-double arithmetic, minus target,
     // rounded to a double: p = 1000 R T rho (delta phi_delta) with
