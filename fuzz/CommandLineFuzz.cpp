@@ -15,7 +15,6 @@
 //     --limits as the first argument, the two saturation temperatures from
 //     three (the upper one at most the critical temperature with --range
 //     if97, below 351 C otherwise).
-#include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -97,11 +96,7 @@ Request Requested(const std::vector<std::string>& strings)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Sanitizer reports go to the real standard error even while the front
-    // end's is captured.
-    const int reports = dup(2);
-    FUZZ_CHECK(reports >= 0);
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reports)));
+    ReportToRealStandardError();
     return 0;
 }
 
