@@ -2,9 +2,11 @@
 #ifndef COGEN_FUZZ_CAPTURE_H
 #define COGEN_FUZZ_CAPTURE_H
 
+#include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -39,5 +41,14 @@ public:
 private:
     int fd_, file_, saved_;
 };
+
+// Sanitizer reports go to the real standard error even while the front
+// end's is captured: a target's LLVMFuzzerInitialize calls this once.
+inline void ReportToRealStandardError()
+{
+    const int reports = dup(2);
+    FUZZ_CHECK(reports >= 0);
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reports)));
+}
 
 #endif

@@ -6,7 +6,8 @@
 //
 //   - the exit status is 0, 1, 2 or 3 (4 needs a failing stdout);
 //   - on failure nothing is written to standard output, and standard error
-//     holds the usage text, after at most one "error: ..." line (1), the
+//     holds the usage text, after at most one "error: ..." line (an unknown
+//     option or range quoted as given, line feeds and all) (1), the
 //     not-a-number line quoting one of the arguments or the value of an
 //     --eta-hp=E or --eta-lp=E (2), or exactly one "error: ..." line (3);
 //   - on success standard error is empty and standard output holds the help
@@ -15,7 +16,6 @@
 //     --limits as the first argument, the two saturation temperatures from
 //     three (the upper one at most the critical temperature with --range
 //     if97, below 351 C otherwise).
-#include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -97,11 +97,7 @@ Request Requested(const std::vector<std::string>& strings)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Sanitizer reports go to the real standard error even while the front
-    // end's is captured.
-    const int reports = dup(2);
-    FUZZ_CHECK(reports >= 0);
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reports)));
+    ReportToRealStandardError();
     return 0;
 }
 
@@ -173,8 +169,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(EndsWith(e, usage));
         const std::string problem = e.substr(0, e.size() - usage.size());
         bool quoted = false;
-        for (int i = 1; i < argc; ++i)
-            quoted = quoted || problem == "error: unknown option '" + strings[static_cast<std::size_t>(i)] + "'\n";
+        for (int i = 1; i < argc; ++i) {
+            const std::string& s = strings[static_cast<std::size_t>(i)];
+            quoted = quoted || problem == "error: unknown option '" + s + "'\n";
+            // An unknown range, quoted as given too: the next argument or the
+            // text after --range=.
+            const std::string range = s == "--range" && i + 1 < argc ? strings[static_cast<std::size_t>(i) + 1]
+                                      : StartsWith(s, "--range=")   ? s.substr(8)
+                                                                     : std::string();
+            quoted = quoted || problem == "error: unknown range '" + range + "': default or if97\n";
+        }
         FUZZ_CHECK(problem.empty() || quoted ||
                    (StartsWith(problem, "error: ") && problem.find('\n') == problem.size() - 1));
         break;

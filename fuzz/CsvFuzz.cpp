@@ -32,7 +32,6 @@
 //     page says: the diagnostics of short and long rows with their lines,
 //     the header's problems, the failures and the warning about a last
 //     record without a line end.
-#include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -635,11 +634,7 @@ bool ReadBack(std::string text, bool decimalComma, double& value)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Sanitizer reports go to the real standard error even while the front
-    // end's is captured.
-    const int reports = dup(2);
-    FUZZ_CHECK(reports >= 0);
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reports)));
+    ReportToRealStandardError();
     return 0;
 }
 

@@ -49,35 +49,13 @@
 
 #include "Cogen.h"
 #include "FuzzCheck.h"
+#include "Reader.h"
 #include "Model.h"
 #include "QuelmarH2OPt.h"
 
 namespace {
 
 using Limits = std::numeric_limits<double>;
-
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t Byte()
-    {
-        if (size_ == 0) return 0;
-        --size_;
-        return *data_++;
-    }
-    double Double()
-    {
-        unsigned char bytes[sizeof(double)] = {};
-        for (unsigned char& b : bytes) b = Byte();
-        double value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-};
 
 std::uint64_t Bits(double x)
 {

@@ -29,6 +29,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "Reader.h"
 #include "QuelmarH2OComex.h"
 #include "QuelmarH2OFluidRegion1.h"
 #include "QuelmarH2OFluidRegion2.h"
@@ -41,42 +42,6 @@
 namespace {
 
 const int kMaxOperations = 4;
-
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return size_ == 0; }
-    std::uint8_t Byte()
-    {
-        if (size_ == 0) return 0;
-        --size_;
-        return *data_++;
-    }
-    double Double()
-    {
-        unsigned char bytes[sizeof(double)] = {};
-        const std::size_t n = size_ < sizeof bytes ? size_ : sizeof bytes;
-        if (n > 0) std::memcpy(bytes, data_, n);
-        data_ += n;
-        size_ -= n;
-        double value;
-        std::memcpy(&value, bytes, sizeof value);
-        return value;
-    }
-    std::string String(std::size_t maxLength)
-    {
-        std::size_t n = Byte() % (maxLength + 1);
-        if (n > size_) n = size_;
-        std::string s(reinterpret_cast<const char*>(data_), n);
-        data_ += n;
-        size_ -= n;
-        return s;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-};
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameValue(double a, double b) { return SameBits(a, b) || (std::isnan(a) && std::isnan(b)); }

@@ -112,6 +112,102 @@ void Assign(QuelmarH2OPt& point, const if97::State& s)
     point.S = s.s;
     point.E = std::nan("");
 }
+
+// The checks that open Limits in both ranges: the three conditions finite,
+// the condenser pressure positive and below the inlet's. Clears the last
+// failure first.
+bool ConditionsAdmissible(Cogen& c)
+{
+    c.Error.clear();
+    c.ErrorInput = -1;
+    c.OutsideTables = false;
+    if (!std::isfinite(c.TUR_T) || !std::isfinite(c.TUR_P) || !std::isfinite(c.CDR_P)) {
+        c.Error = "turbine and condenser conditions must be finite";
+        c.ErrorInput = !std::isfinite(c.TUR_T) ? cogen::kTurT : !std::isfinite(c.TUR_P) ? cogen::kTurP : cogen::kCdrP;
+        return false;
+    }
+    c.ErrorInput = cogen::kCdrP;
+    if (!(c.CDR_P > 0 && c.CDR_P < c.TUR_P)) {
+        MessageStream message;
+        message << "condenser pressure " << c.CDR_P << " bar must be positive and below the turbine inlet pressure "
+                << c.TUR_P << " bar";
+        c.Error = message.str();
+        return false;
+    }
+    return true;
+}
+
+// The last check of Limits in both ranges: the inlet temperature above
+// TUR_TSAT, the saturation temperature or, for a supercritical inlet, the
+// critical temperature.
+bool InletAboveSaturation(Cogen& c, bool supercritical)
+{
+    if (c.TUR_T > c.TUR_TSAT) {
+        c.ErrorInput = -1;
+        return true;
+    }
+    c.ErrorInput = cogen::kTurT;
+    MessageStream message;
+    if (supercritical)
+        message << "turbine inlet steam at " << c.TUR_P << " bar must be above the critical temperature "
+                << c.TUR_TSAT << " C: " << c.TUR_T << " C is compressed water";
+    else
+        message << "turbine inlet steam must be superheated: " << c.TUR_T
+                << " C is not above the saturation temperature " << c.TUR_TSAT << " C at " << c.TUR_P << " bar";
+    c.Error = message.str();
+    return false;
+}
+
+// The checks that open Calculate in both ranges, before any expansion: the
+// extraction temperature finite, the efficiencies, the limits (those of the
+// whole of IF97 with if97) and the extraction temperature between them.
+bool CaseAdmissible(Cogen& c, bool if97)
+{
+    c.OutsideTables = false;
+    if (!std::isfinite(c.STX_T)) {
+        c.Error = "extraction temperature must be finite";
+        c.ErrorInput = cogen::kStxT;
+        return false;
+    }
+    if (!Cogen::CheckEfficiencies(c.ETA_HP, c.ETA_LP, c.Error, c.ErrorInput)) return false;
+    if (!(if97 ? c.LimitsIf97() : c.Limits())) return false;
+
+    // Every failure from here on concerns the extraction temperature, but
+    // for those named where they arise.
+    c.ErrorInput = cogen::kStxT;
+    if (!(c.STX_T > c.CDR_TSAT && c.STX_T < c.TUR_TSAT)) {
+        c.Error = ExtractionRangeProblem(c.STX_T, c.CDR_TSAT, c.TUR_TSAT, c.CDR_P, c.TUR_P,
+                                         if97 && !(c.TUR_P * kPascal < if97::kPc));
+        return false;
+    }
+    return true;
+}
+
+// The extraction pressure STX_P_PA strictly between the condenser's and the
+// inlet's (Pa).
+bool ExtractionPressureBetween(Cogen& c, double condenserP, double inletP)
+{
+    if (c.STX_P_PA > condenserP && c.STX_P_PA < inletP) return true;
+    MessageStream message;
+    message << "extraction pressure " << c.STX_P_PA / kPascal << " bar does not lie between the condenser and inlet pressures";
+    c.Error = message.str();
+    return false;
+}
+
+// a and b from the enthalpies, and their admissibility, in both ranges.
+bool Coefficients(Cogen& c)
+{
+    c.a = (c.STX_H - c.CDR_H) / (c.STX_H - c.STX_HL);
+    c.b = (c.STX_H - c.STX_HL) / (c.TUR_H - c.CDR_H);
+
+    c.ErrorInput = -1;
+    if (std::isfinite(c.a) && std::isfinite(c.b) && c.a > 0 && c.a < 1 && c.b > 0 && c.a * c.b < 1) return true;
+    MessageStream message;
+    message << "coefficients a = " << c.a << ", b = " << c.b
+            << " are not admissible (need 0 < a < 1, b > 0, a*b < 1)";
+    c.Error = message.str();
+    return false;
+}
 } // namespace
 
 Cogen::Cogen()
@@ -123,23 +219,8 @@ Cogen::Cogen()
 
 bool Cogen::Limits()
 {
+    if (!ConditionsAdmissible(*this)) return false;
     MessageStream message;
-    Error.clear();
-    ErrorInput = -1;
-    OutsideTables = false;
-
-    if (!std::isfinite(TUR_T) || !std::isfinite(TUR_P) || !std::isfinite(CDR_P)) {
-        Error = "turbine and condenser conditions must be finite";
-        ErrorInput = !std::isfinite(TUR_T) ? cogen::kTurT : !std::isfinite(TUR_P) ? cogen::kTurP : cogen::kCdrP;
-        return false;
-    }
-    ErrorInput = cogen::kCdrP;
-    if (!(CDR_P > 0 && CDR_P < TUR_P)) {
-        message << "condenser pressure " << CDR_P
-                << " bar must be positive and below the turbine inlet pressure " << TUR_P << " bar";
-        Error = message.str();
-        return false;
-    }
 
     Point.P = CDR_P * kPascal;
     Point.X = 1;
@@ -163,38 +244,12 @@ bool Cogen::Limits()
     }
     TUR_TSAT_K = Point.T;
     TUR_TSAT = Point.T - kKelvin;
-
-    if (TUR_T > TUR_TSAT) {
-        ErrorInput = -1;
-        return true;
-    }
-    ErrorInput = cogen::kTurT;
-    message << "turbine inlet steam must be superheated: " << TUR_T << " C is not above the saturation temperature "
-            << TUR_TSAT << " C at " << TUR_P << " bar";
-    Error = message.str();
-    return false;
+    return InletAboveSaturation(*this, false);
 }
 
 bool Cogen::Calculate()
 {
-    MessageStream message;
-    OutsideTables = false;
-
-    if (!std::isfinite(STX_T)) {
-        Error = "extraction temperature must be finite";
-        ErrorInput = cogen::kStxT;
-        return false;
-    }
-    if (!CheckEfficiencies(ETA_HP, ETA_LP, Error, ErrorInput)) return false;
-    if (!Limits()) return false;
-
-    // Every failure from here on concerns the extraction temperature, but
-    // for those named below.
-    ErrorInput = cogen::kStxT;
-    if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
-        Error = ExtractionRangeProblem(STX_T, CDR_TSAT, TUR_TSAT, CDR_P, TUR_P, false);
-        return false;
-    }
+    if (!CaseAdmissible(*this, false)) return false;
 
     const double inletT = TUR_T + kKelvin;
     const double inletP = TUR_P * kPascal;
@@ -210,11 +265,7 @@ bool Cogen::Calculate()
     }
     STX_P_PA = Point.P;
 
-    if (!(STX_P_PA > condenserP && STX_P_PA < inletP)) {
-        message << "extraction pressure " << STX_P_PA / kPascal << " bar does not lie between the condenser and inlet pressures";
-        Error = message.str();
-        return false;
-    }
+    if (!ExtractionPressureBetween(*this, condenserP, inletP)) return false;
 
     Point.T = inletT;
     Point.P = inletP;
@@ -281,35 +332,13 @@ bool Cogen::Calculate()
     CDR_HL = Point.H;
     CondenserLiquid.Assign(Point);
 
-    a = (STX_H - CDR_H) / (STX_H - STX_HL);
-    b = (STX_H - STX_HL) / (TUR_H - CDR_H);
-
-    ErrorInput = -1;
-    if (std::isfinite(a) && std::isfinite(b) && a > 0 && a < 1 && b > 0 && a * b < 1) return true;
-    message << "coefficients a = " << a << ", b = " << b << " are not admissible (need 0 < a < 1, b > 0, a*b < 1)";
-    Error = message.str();
-    return false;
+    return Coefficients(*this);
 }
 
 bool Cogen::LimitsIf97()
 {
+    if (!ConditionsAdmissible(*this)) return false;
     MessageStream message;
-    Error.clear();
-    ErrorInput = -1;
-    OutsideTables = false;
-
-    if (!std::isfinite(TUR_T) || !std::isfinite(TUR_P) || !std::isfinite(CDR_P)) {
-        Error = "turbine and condenser conditions must be finite";
-        ErrorInput = !std::isfinite(TUR_T) ? cogen::kTurT : !std::isfinite(TUR_P) ? cogen::kTurP : cogen::kCdrP;
-        return false;
-    }
-    ErrorInput = cogen::kCdrP;
-    if (!(CDR_P > 0 && CDR_P < TUR_P)) {
-        message << "condenser pressure " << CDR_P
-                << " bar must be positive and below the turbine inlet pressure " << TUR_P << " bar";
-        Error = message.str();
-        return false;
-    }
     const if97::Value condenser = if97::SaturationTemperature(CDR_P * kPascal);
     if (!condenser) {
         message << "condenser pressure " << CDR_P << " bar is outside the supported range of the steam tables";
@@ -339,40 +368,13 @@ bool Cogen::LimitsIf97()
     }
     TUR_TSAT_K = inlet.value;
     TUR_TSAT = TUR_TSAT_K - kKelvin;
-
-    if (TUR_T > TUR_TSAT) {
-        ErrorInput = -1;
-        return true;
-    }
-    ErrorInput = cogen::kTurT;
-    if (supercritical)
-        message << "turbine inlet steam at " << TUR_P << " bar must be above the critical temperature " << TUR_TSAT
-                << " C: " << TUR_T << " C is compressed water";
-    else
-        message << "turbine inlet steam must be superheated: " << TUR_T << " C is not above the saturation temperature "
-                << TUR_TSAT << " C at " << TUR_P << " bar";
-    Error = message.str();
-    return false;
+    return InletAboveSaturation(*this, supercritical);
 }
 
 bool Cogen::CalculateIf97()
 {
+    if (!CaseAdmissible(*this, true)) return false;
     MessageStream message;
-    OutsideTables = false;
-
-    if (!std::isfinite(STX_T)) {
-        Error = "extraction temperature must be finite";
-        ErrorInput = cogen::kStxT;
-        return false;
-    }
-    if (!CheckEfficiencies(ETA_HP, ETA_LP, Error, ErrorInput)) return false;
-    if (!LimitsIf97()) return false;
-
-    ErrorInput = cogen::kStxT;
-    if (!(STX_T > CDR_TSAT && STX_T < TUR_TSAT)) {
-        Error = ExtractionRangeProblem(STX_T, CDR_TSAT, TUR_TSAT, CDR_P, TUR_P, !(TUR_P * kPascal < if97::kPc));
-        return false;
-    }
 
     const double inletT = TUR_T + kKelvin;
     const double inletP = TUR_P * kPascal;
@@ -385,11 +387,7 @@ bool Cogen::CalculateIf97()
         return false;
     }
     STX_P_PA = extraction.value;
-    if (!(STX_P_PA > condenserP && STX_P_PA < inletP)) {
-        message << "extraction pressure " << STX_P_PA / kPascal << " bar does not lie between the condenser and inlet pressures";
-        Error = message.str();
-        return false;
-    }
+    if (!ExtractionPressureBetween(*this, condenserP, inletP)) return false;
 
     const if97::Result inlet = if97::FromTP(inletT, inletP);
     if (!inlet || !(inlet.state.phase == if97::Phase::kVapour || inlet.state.phase == if97::Phase::kSupercritical)) {
@@ -454,14 +452,7 @@ bool Cogen::CalculateIf97()
     CDR_HL = condenserLiquid.state.h;
     Assign(CondenserLiquid, condenserLiquid.state);
 
-    a = (STX_H - CDR_H) / (STX_H - STX_HL);
-    b = (STX_H - STX_HL) / (TUR_H - CDR_H);
-
-    ErrorInput = -1;
-    if (std::isfinite(a) && std::isfinite(b) && a > 0 && a < 1 && b > 0 && a * b < 1) return true;
-    message << "coefficients a = " << a << ", b = " << b << " are not admissible (need 0 < a < 1, b > 0, a*b < 1)";
-    Error = message.str();
-    return false;
+    return Coefficients(*this);
 }
 
 bool Cogen::CheckEfficiencies(double etaHp, double etaLp, std::string& error, int& errorInput)

@@ -1027,20 +1027,26 @@ PYBIND11_MODULE(_core, m)
     result.def_property_readonly(
         "range", [](const Result& r) { return std::string(cogen::RangeName(r.in.range)); },
         "The model's range: \"default\" or \"if97\" (the whole of IAPWS-IF97).");
-    output("cdr_tsat", &cogen::Outcome::cdr_tsat, "Saturation temperature at the condenser pressure, C.");
-    output("tur_tsat", &cogen::Outcome::tur_tsat, "Saturation temperature at the turbine inlet pressure, C.");
-    output("stx_p_pa", &cogen::Outcome::stx_p,
-           "Extraction pressure, Pa: the saturation pressure at the extraction temperature, as the model "
-           "computes it.");
-    output("work_hp_J_kg", &cogen::Outcome::work_hp,
-           "Specific work of the expansion to the extraction pressure, J/kg: h of the inlet less h of the "
-           "extraction.");
-    output("work_lp_J_kg", &cogen::Outcome::work_lp,
-           "Specific work of the expansion to the condenser pressure, J/kg: h of the extraction less h of the "
-           "condenser.");
-    output("heat_J_kg", &cogen::Outcome::heat,
-           "Heat delivered per kg of extracted steam, J/kg: h of the extraction less h of the saturated liquid "
-           "at the extraction pressure.");
+    const struct {
+        const char* name;
+        double cogen::Outcome::*member;
+        const char* doc;
+    } derived[] = {
+        {"cdr_tsat", &cogen::Outcome::cdr_tsat, "Saturation temperature at the condenser pressure, C."},
+        {"tur_tsat", &cogen::Outcome::tur_tsat, "Saturation temperature at the turbine inlet pressure, C."},
+        {"stx_p_pa", &cogen::Outcome::stx_p,
+         "Extraction pressure, Pa: the saturation pressure at the extraction temperature, as the model computes it."},
+        {"work_hp_J_kg", &cogen::Outcome::work_hp,
+         "Specific work of the expansion to the extraction pressure, J/kg: h of the inlet less h of the "
+         "extraction."},
+        {"work_lp_J_kg", &cogen::Outcome::work_lp,
+         "Specific work of the expansion to the condenser pressure, J/kg: h of the extraction less h of the "
+         "condenser."},
+        {"heat_J_kg", &cogen::Outcome::heat,
+         "Heat delivered per kg of extracted steam, J/kg: h of the extraction less h of the saturated liquid "
+         "at the extraction pressure."},
+    };
+    for (const auto& field : derived) output(field.name, field.member, field.doc);
     const char* const stateDocs[cogen::kStates] = {
         "Turbine inlet state.",
         "Isentropic end point of the expansion to the extraction pressure.",

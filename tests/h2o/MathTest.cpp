@@ -330,49 +330,11 @@ TEST(CorrectlyRoundedMath, PowersWithExactAndHalfwayResults)
 
 namespace {
 
-// MPFR's correctly rounded e^x in binary64 (subnormal results included).
-class ExpReference {
-public:
-    ExpReference()
-    {
-        mpfr_reference::UseBinary64Range();
-        mpfr_inits2(53, r_, x_, static_cast<mpfr_ptr>(nullptr));
-    }
-    ~ExpReference() { mpfr_clears(r_, x_, static_cast<mpfr_ptr>(nullptr)); }
-    ExpReference(const ExpReference&) = delete;
-    ExpReference& operator=(const ExpReference&) = delete;
-
-    double operator()(double x)
-    {
-        mpfr_set_d(x_, x, MPFR_RNDN);
-        const int ternary = mpfr_exp(r_, x_, MPFR_RNDN);
-        mpfr_subnormalize(r_, ternary, MPFR_RNDN);
-        return mpfr_get_d(r_, MPFR_RNDN);
-    }
-
-private:
-    mpfr_t r_, x_;
-};
-
-// The double nearest to ln m for the midpoint m between the double lo in
-// (0.5, 2) and its successor. e^x then lies within about |x| 2^-53
-// (relative) of m, a rounding boundary: for |x| up to 2^-36 within 2^-89,
-// inside the margin of the fast path's rounding test (2^-87), which leaves
-// such a case to the fixed-point evaluation.
-double LogOfMidpoint(double lo)
-{
-    mpfr_t m, x;
-    mpfr_init2(m, 256);
-    mpfr_init2(x, 53);
-    mpfr_set_d(m, lo, MPFR_RNDN);
-    mpfr_add_d(m, m, std::nextafter(lo, kInf), MPFR_RNDN); // exact at 256 bits
-    mpfr_div_2ui(m, m, 1, MPFR_RNDN);
-    mpfr_log(m, m, MPFR_RNDN);
-    mpfr_set(x, m, MPFR_RNDN);
-    const double result = mpfr_get_d(x, MPFR_RNDN);
-    mpfr_clears(m, x, static_cast<mpfr_ptr>(nullptr));
-    return result;
-}
+// For |x| up to 2^-36, e^(LogOfMidpoint(lo)) lies within 2^-89 of a
+// rounding boundary, inside the margin of the fast path's rounding test
+// (2^-87), which leaves such a case to the fixed-point evaluation.
+using mpfr_reference::ExpReference;
+using mpfr_reference::LogOfMidpoint;
 
 // e^x by Exp and (if asked) by its fixed-point evaluation, against MPFR.
 void CheckExp(Mismatches& m, ExpReference& mpfr, double x, bool exactToo = false)

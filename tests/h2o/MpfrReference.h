@@ -2,13 +2,14 @@
 #ifndef COGEN_TESTS_MPFR_REFERENCE_H
 #define COGEN_TESTS_MPFR_REFERENCE_H
 
-// MPFR's correctly rounded powers and logarithm in binary64 (53-bit
+// MPFR's correctly rounded powers, logarithm and exponential in binary64 (53-bit
 // significand, binary64's exponent range, subnormals), the arguments the
 // comparisons draw, and a bit-for-bit comparison. Shared by MathTest.cpp
 // and the long sweep (math_sweep.cpp).
 
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -57,6 +58,48 @@ private:
     }
     mpfr_t r_, x_, y_;
 };
+
+// MPFR's correctly rounded e^x in binary64 (subnormal results included).
+class ExpReference {
+public:
+    ExpReference()
+    {
+        UseBinary64Range();
+        mpfr_inits2(53, r_, x_, static_cast<mpfr_ptr>(nullptr));
+    }
+    ~ExpReference() { mpfr_clears(r_, x_, static_cast<mpfr_ptr>(nullptr)); }
+    ExpReference(const ExpReference&) = delete;
+    ExpReference& operator=(const ExpReference&) = delete;
+
+    double operator()(double x)
+    {
+        mpfr_set_d(x_, x, MPFR_RNDN);
+        const int ternary = mpfr_exp(r_, x_, MPFR_RNDN);
+        mpfr_subnormalize(r_, ternary, MPFR_RNDN);
+        return mpfr_get_d(r_, MPFR_RNDN);
+    }
+
+private:
+    mpfr_t r_, x_;
+};
+
+// The double nearest to ln m for the midpoint m between the double lo in
+// (0.5, 2) and its successor. e^x then lies within about |x| 2^-53
+// (relative) of m, a rounding boundary.
+inline double LogOfMidpoint(double lo)
+{
+    mpfr_t m, x;
+    mpfr_init2(m, 256);
+    mpfr_init2(x, 53);
+    mpfr_set_d(m, lo, MPFR_RNDN);
+    mpfr_add_d(m, m, std::nextafter(lo, 2.0), MPFR_RNDN); // exact at 256 bits
+    mpfr_div_2ui(m, m, 1, MPFR_RNDN);
+    mpfr_log(m, m, MPFR_RNDN);
+    mpfr_set(x, m, MPFR_RNDN);
+    const double result = mpfr_get_d(x, MPFR_RNDN);
+    mpfr_clears(m, x, static_cast<mpfr_ptr>(nullptr));
+    return result;
+}
 
 inline std::uint64_t Bits(double x)
 {

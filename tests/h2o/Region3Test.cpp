@@ -16,6 +16,7 @@
 #include "QuelmarH2ORegion3.h"
 #include "QuelmarH2ORegion3Equation.h"
 #include "Region3CheckStates.h"
+#include "Region3Nearest.h"
 
 namespace {
 
@@ -113,20 +114,6 @@ void OverRegion3(bool withB23, Visit visit)
         const double TB23 = QuelmarH2OIF97::B23_T(p / 1e6);
         for (double T = 623.25; T < TB23; T += 2.3) visit(T, p);
         if (withB23) visit(std::nextafter(TB23, 0), p);
-    }
-}
-
-// The temperature at which Eq. 28's pressure (in double-double) at rho
-// lies nearest p, from T by neighbours.
-double NearestTemperature(double rho, double p, double T)
-{
-    auto miss = [&](double t) { return std::fabs(QuelmarH2ORegion3Equation(t).PressureResidual(rho, p)); };
-    for (double m = miss(T);;) {
-        const double below = std::nextafter(T, 0), above = std::nextafter(T, HUGE_VAL);
-        const double mBelow = miss(below), mAbove = miss(above);
-        if (!(mBelow < m || mAbove < m)) return T;
-        T = mBelow < mAbove ? below : above;
-        m = std::fmin(mBelow, mAbove);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "QuelmarH2ORegion3.h"
 #include "QuelmarH2ORegion3Equation.h"
 #include "QuelmarH2ORegion5.h"
+#include "Region3Nearest.h"
 #include "ResidualStates.h"
 
 namespace {
@@ -125,20 +126,6 @@ Pair PropertyAt(int region, double T, double p, bool byEnthalpy)
                                                   : mpfr_if97::Region5(T, p);
     const QuelmarH2OProperties q = QuelmarH2OPropertiesTP(region, T, p);
     return {byEnthalpy ? e.h : e.s, byEnthalpy ? q.h : q.s};
-}
-
-// The temperature at which Eq. 28's pressure in double-double at rho lies
-// nearest p, from T by neighbours (the (p, h) pair's rule).
-double NearestTemperature(double rho, double p, double T)
-{
-    auto miss = [&](double t) { return std::fabs(QuelmarH2ORegion3Equation(t).PressureResidual(rho, p)); };
-    for (double m = miss(T);;) {
-        const double below = std::nextafter(T, 0), above = std::nextafter(T, HUGE_VAL);
-        const double mBelow = miss(below), mAbove = miss(above);
-        if (!(mBelow < m || mAbove < m)) return T;
-        T = mBelow < mAbove ? below : above;
-        m = std::fmin(mBelow, mAbove);
-    }
 }
 
 // States by (p, h) and (p, s) in every region: in exact arithmetic the

@@ -41,40 +41,8 @@ double Draw(Arguments& a, long i, int k, int d)
     }
 }
 
-// MPFR's correctly rounded e^x in binary64, and the double nearest to ln m
-// for the midpoint m between a double lo in (0.5, 2) and its successor: e^x
-// there lies within |x| 2^-53 (relative) of m, a rounding boundary.
-class ExpReference {
-public:
-    ExpReference() { mpfr_inits2(53, r_, x_, static_cast<mpfr_ptr>(nullptr)); }
-    ~ExpReference() { mpfr_clears(r_, x_, static_cast<mpfr_ptr>(nullptr)); }
-    ExpReference(const ExpReference&) = delete;
-    ExpReference& operator=(const ExpReference&) = delete;
-
-    double operator()(double x)
-    {
-        mpfr_set_d(x_, x, MPFR_RNDN);
-        const int ternary = mpfr_exp(r_, x_, MPFR_RNDN);
-        mpfr_subnormalize(r_, ternary, MPFR_RNDN);
-        return mpfr_get_d(r_, MPFR_RNDN);
-    }
-
-    double LogOfMidpoint(double lo)
-    {
-        mpfr_t m;
-        mpfr_init2(m, 256);
-        mpfr_set_d(m, lo, MPFR_RNDN);
-        mpfr_add_d(m, m, std::nextafter(lo, 2.0), MPFR_RNDN); // exact at 256 bits
-        mpfr_div_2ui(m, m, 1, MPFR_RNDN);
-        mpfr_log(m, m, MPFR_RNDN);
-        mpfr_set(x_, m, MPFR_RNDN);
-        mpfr_clear(m);
-        return mpfr_get_d(x_, MPFR_RNDN);
-    }
-
-private:
-    mpfr_t r_, x_;
-};
+using mpfr_reference::ExpReference;
+using mpfr_reference::LogOfMidpoint;
 
 } // namespace
 
@@ -142,7 +110,7 @@ int main(int argc, char** argv)
             }
             default: { // next to a midpoint between doubles around 1
                 const int j = static_cast<int>(a.Next() % (1 << 16));
-                x = mpfrExp.LogOfMidpoint(a.Next() & 1 ? 1 + j * 0x1p-52 : 1 - (j + 1) * 0x1p-53);
+                x = LogOfMidpoint(a.Next() & 1 ? 1 + j * 0x1p-52 : 1 - (j + 1) * 0x1p-53);
             }
             }
             Check("Exp", x, 0, QuelmarH2OMath::Exp(x), mpfrExp(x), exp);

@@ -79,7 +79,7 @@ TEST(Number, NotANumberLeavesTheValueAlone)
 {
     const char* const texts[] = {"",     " ",     "40 ",  "1,5",  "1_000", "1e",  "1e+",       "0x",
                                  "0x1p", "infin", "infinityy", "nan(", "nan(a-b)", "--1", "+-1", "1.2.3",
-                                 "e5",   ".",     "0x.p1", "1e5x", "0b101", "\xd9\xa1", "40\xc2\xa0", "\xc2\xa0" "40"};
+                                 "e5",   ".",     "0x.p1", "1e5x", "0b101", "\xd9\xa1", "40\xc2\xa0", ("\xc2\xa0" "40")};
     for (const char* text : texts) {
         double value = 12345;
         EXPECT_FALSE(Parse(text, value)) << '"' << text << '"';

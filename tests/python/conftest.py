@@ -12,6 +12,17 @@ import subprocess
 import pytest
 
 
+# Cases (TUR_T, TUR_P, CDR_P, STX_T, ETA_HP, ETA_LP) with wet and
+# superheated end points (x NaN), other efficiencies, the edges of the range.
+EDGE_CASES = [
+    (400, 40, 0.1, 120, 0.88, 0.88),
+    (400, 40, 0.1, 240, 0.88, 0.88),
+    (350.1, 165.292, 0.05, 340, 0.8, 0.93),
+    (800, 160, 0.00611213, 60, 1.0, 1.0),
+    (560.5, 120, 20, 250, 0.7, 0.6),
+]
+
+
 def bits(value):
     """The 64 bits of a double: equal bits, equal value (NaN included)."""
     return struct.unpack("<Q", struct.pack("<d", value))[0]

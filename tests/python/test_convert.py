@@ -11,17 +11,9 @@ import sys
 import pytest
 
 import cogen
+from conftest import EDGE_CASES as CASES
 from conftest import bits
 
-# Wet and superheated end points (x NaN), other efficiencies, the edges of
-# the range.
-CASES = [
-    (400, 40, 0.1, 120, 0.88, 0.88),
-    (400, 40, 0.1, 240, 0.88, 0.88),
-    (350.1, 165.292, 0.05, 340, 0.8, 0.93),
-    (800, 160, 0.00611213, 60, 1.0, 1.0),
-    (560.5, 120, 20, 250, 0.7, 0.6),
-]
 FIELDS = ("T", "p", "h", "s", "x")
 COLUMNS = ("T_C", "p_bar", "h_J_kg", "s_J_kgK", "x")
 RESULT_NUMBERS = ("a", "b", "tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp", "cdr_tsat", "tur_tsat", "stx_p_pa",

@@ -13,21 +13,13 @@ import pytest
 import cogen
 from cogen import h2o
 from cogen.h2o import legacy
+from conftest import EDGE_CASES as CASES
 from conftest import bits
 
 # The state points are those of the earlier functions (cogen.h2o.legacy),
 # which warn when called.
 pytestmark = pytest.mark.filterwarnings(r"ignore:cogen\.h2o\.legacy\.:DeprecationWarning")
 
-# Wet and superheated end points (x NaN), other efficiencies, the edges of
-# the range.
-CASES = [
-    (400, 40, 0.1, 120, 0.88, 0.88),
-    (400, 40, 0.1, 240, 0.88, 0.88),
-    (350.1, 165.292, 0.05, 340, 0.8, 0.93),
-    (800, 160, 0.00611213, 60, 1.0, 1.0),
-    (560.5, 120, 20, 250, 0.7, 0.6),
-]
 RESULT_NUMBERS = ("a", "b", "tur_t", "tur_p", "cdr_p", "stx_t", "eta_hp", "eta_lp", "cdr_tsat", "tur_tsat", "stx_p_pa")
 POINTS = [dict(T=300, P=3e6), dict(T=700, P=3.5e3), dict(P=1e5, X=0.25), dict(H=2.5e6, P=1e4)]
 
