@@ -8,6 +8,7 @@
 #include "QuelmarH2OConstants.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMemo.h"
+#include "QuelmarH2OOneProperty.h"
 #include "QuelmarH2OPowers.h"
 #include "QuelmarH2OProperties.h"
 #include "QuelmarH2OTemperatureRefinement.h"
@@ -328,38 +329,12 @@ QuelmarH2OProperties QuelmarH2ORegion1Properties(double T, double P)
 
 double QuelmarH2ORegion1Property(char which, double T, double P)
 {
-    switch (which) {
-    case 'h': {
-        Region1Equation equation(P);
-        equation.At<Region1Equation::kEnthalpy>(T);
-        return equation.Enthalpy();
-    }
-    case 's': {
-        Region1Equation equation(P);
-        equation.At<Region1Equation::kEntropy>(T);
-        return equation.Entropy();
-    }
-    case 'v':
-    case 'u': {
-        Region1Equation equation(P);
-        equation.At<Region1Equation::kFields>(T);
-        return which == 'v' ? equation.Volume() : equation.InternalEnergy();
-    }
-    case 'c': return QuelmarH2ORegion1Sample(T, P, false).cp;
-    default: return std::numeric_limits<double>::quiet_NaN();
-    }
+    return QuelmarH2OPropertyOf<Region1Equation>(which, T, P);
 }
 
 QuelmarH2OSample QuelmarH2ORegion1Sample(double T, double P, bool entropy)
 {
-    if (entropy) {
-        Region1Equation equation(P);
-        equation.At<Region1Equation::kEntropySlope>(T);
-        return {equation.Entropy(), equation.Cp()};
-    }
-    Region1Equation equation(P);
-    equation.At<Region1Equation::kEnthalpySlope>(T);
-    return {equation.Enthalpy(), equation.Cp()};
+    return QuelmarH2OSampleOf<Region1Equation>(T, P, entropy);
 }
 
 QuelmarH2OFluidRegion1::QuelmarH2OFluidRegion1() : V(0), H(0), S(0) {}

@@ -10,6 +10,7 @@
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
 #include "QuelmarH2OMemo.h"
+#include "QuelmarH2OOneProperty.h"
 #include "QuelmarH2OPowers.h"
 #include "QuelmarH2OProperties.h"
 #include "QuelmarH2OTemperatureRefinement.h"
@@ -541,38 +542,12 @@ QuelmarH2OProperties QuelmarH2ORegion2Properties(double T, double P)
 
 double QuelmarH2ORegion2Property(char which, double T, double P)
 {
-    switch (which) {
-    case 'h': {
-        Region2Equation equation(P);
-        equation.At<Region2Equation::kEnthalpy>(T);
-        return equation.Enthalpy();
-    }
-    case 's': {
-        Region2Equation equation(P);
-        equation.At<Region2Equation::kEntropy>(T);
-        return equation.Entropy();
-    }
-    case 'v':
-    case 'u': {
-        Region2Equation equation(P);
-        equation.At<Region2Equation::kFields>(T);
-        return which == 'v' ? equation.Volume() : equation.InternalEnergy();
-    }
-    case 'c': return QuelmarH2ORegion2Sample(T, P, false).cp;
-    default: return std::numeric_limits<double>::quiet_NaN();
-    }
+    return QuelmarH2OPropertyOf<Region2Equation>(which, T, P);
 }
 
 QuelmarH2OSample QuelmarH2ORegion2Sample(double T, double P, bool entropy)
 {
-    if (entropy) {
-        Region2Equation equation(P);
-        equation.At<Region2Equation::kEntropySlope>(T);
-        return {equation.Entropy(), equation.Cp()};
-    }
-    Region2Equation equation(P);
-    equation.At<Region2Equation::kEnthalpySlope>(T);
-    return {equation.Enthalpy(), equation.Cp()};
+    return QuelmarH2OSampleOf<Region2Equation>(T, P, entropy);
 }
 
 QuelmarH2OFluidRegion2::QuelmarH2OFluidRegion2() : V(0), H(0), S(0) {}
