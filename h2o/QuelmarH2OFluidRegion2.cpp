@@ -7,10 +7,10 @@
 
 #include "QuelmarH2OConstants.h"
 #include "QuelmarH2OFluidRegion4.h"
+#include "QuelmarH2OGibbsEquation.h"
 #include "QuelmarH2OIF97.h"
 #include "QuelmarH2OMath.h"
 #include "QuelmarH2OMemo.h"
-#include "QuelmarH2OOneProperty.h"
 #include "QuelmarH2OPowers.h"
 #include "QuelmarH2OProperties.h"
 #include "QuelmarH2OTemperatureRefinement.h"
@@ -344,17 +344,8 @@ struct RoundingBounds {
 // right as written), from correctly rounded powers taken once per pressure
 // (of pi, and ln pi, kept for the next evaluation at the same pressure) or
 // once per temperature (of tau and tau - 0.5).
-class Region2Equation {
+class Region2Equation : public QuelmarH2OGibbsQuantities {
 public:
-    enum Quantities {
-        kEnthalpy,      // gamma_tau: h
-        kEntropy,       // and gamma: s
-        kEnthalpySlope, // gamma_tau and gamma_tautau: h and cp
-        kEntropySlope,  // gamma, gamma_tau and gamma_tautau: s and cp
-        kFields,        // and gamma_pi: v, h and s, the fields of the class
-        kProperties,    // and the second derivatives: every property
-    };
-
     // The equation at P (the powers of pi are those of every property,
     // kept per pressure).
     explicit Region2Equation(double P)

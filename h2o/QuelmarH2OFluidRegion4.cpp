@@ -66,25 +66,6 @@ double SaturationPressure(double T)
     return 1000000 * p;
 }
 
-// Per thread: the saturation pressures of the last few temperatures (the
-// selection of a region at (T, p) asks twice, on the line and beside it).
-QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<4, 1>& RecentSaturationPressure()
-{
-    thread_local QuelmarH2OMemo<4, 1> recent;
-    return recent;
-}
-} // namespace
-
-double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const
-{
-    QuelmarH2OMemo<4, 1>& recent = RecentSaturationPressure();
-    if (const double* known = recent.Find(T, 0)) return *known;
-    const double p = SaturationPressure(T);
-    *recent.Store(T, 0) = p;
-    return p;
-}
-
-namespace {
 // Eq. 31, with p limited to [0.000611212677 MPa, 22.064 MPa].
 double SaturationTemperature(double P)
 {
@@ -103,24 +84,32 @@ double SaturationTemperature(double P)
     return (n10D - QuelmarH2OMath::PowQuarter(n10D * n10D - 4 * (n[9] + n[10] * D), 2)) / 2;
 }
 
-// Per thread: the saturation temperatures of the last few pressures. A model
-// run asks for the same ones many times (each wet-steam property and each
-// region selection at a pressure starts from it).
-QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<4, 1>& RecentSaturation()
+// Per thread: the last few values of Eq. 30 or Eq. 31. A model run asks for
+// the same saturation temperatures many times (each wet-steam property and
+// each region selection at a pressure starts from one), and the selection of
+// a region at (T, p) asks for a saturation pressure twice, on the line and
+// beside it.
+template <double (*Equation)(double)>
+QUELMAR_H2O_THREAD_STATE QuelmarH2OMemo<4, 1>& Recent()
 {
     thread_local QuelmarH2OMemo<4, 1> recent;
     return recent;
 }
+
+template <double (*Equation)(double)>
+double Remembered(double x)
+{
+    QuelmarH2OMemo<4, 1>& recent = Recent<Equation>();
+    if (const double* known = recent.Find(x, 0)) return *known;
+    const double value = Equation(x);
+    *recent.Store(x, 0) = value;
+    return value;
+}
 } // namespace
 
-double QuelmarH2OFluidRegion4::T_PX(double P, double /*X*/) const
-{
-    QuelmarH2OMemo<4, 1>& recent = RecentSaturation();
-    if (const double* known = recent.Find(P, 0)) return *known;
-    const double T = SaturationTemperature(P);
-    *recent.Store(P, 0) = T;
-    return T;
-}
+double QuelmarH2OFluidRegion4::P_TX(double T, double /*X*/) const { return Remembered<SaturationPressure>(T); }
+
+double QuelmarH2OFluidRegion4::T_PX(double P, double /*X*/) const { return Remembered<SaturationTemperature>(P); }
 
 double QuelmarH2OFluidRegion4::V_TX(double T, double X) const { return WetSteam(T, P_TX(T, X), X, kV); }
 double QuelmarH2OFluidRegion4::H_TX(double T, double X) const { return WetSteam(T, P_TX(T, X), X, kH); }

@@ -1,15 +1,29 @@
 // SPDX-License-Identifier: MIT
-#ifndef QUELMAR_H2O_ONE_PROPERTY_H
-#define QUELMAR_H2O_ONE_PROPERTY_H
+#ifndef QUELMAR_H2O_GIBBS_EQUATION_H
+#define QUELMAR_H2O_GIBBS_EQUATION_H
 
 #include <limits>
 
 #include "QuelmarH2OProperties.h"
 
-// One property, or h (s) with cp, of a Gibbs region's equation class
-// (Region1Equation, Region2Equation): the class evaluated for only the sums
-// that the asked quantity takes, which are the very doubles of its full
+// What the equation classes of the Gibbs regions 1 and 2 (Region1Equation,
+// Region2Equation, each in its region's source file) share: the quantities
+// an evaluation forms, and one property, or h (s) with cp, from only the
+// sums that the asked quantity takes, which are the very doubles of the full
 // evaluation. Each region's source file instantiates these for its class.
+
+// The quantities an evaluation forms, with the sums each takes (gamma:
+// region 1's gamma, region 2's gamma^o + gamma^r).
+struct QuelmarH2OGibbsQuantities {
+    enum Quantities {
+        kEnthalpy,      // gamma_tau: h
+        kEntropy,       // and gamma: s
+        kEnthalpySlope, // gamma_tau and gamma_tautau: h and cp
+        kEntropySlope,  // gamma, gamma_tau and gamma_tautau: s and cp
+        kFields,        // and gamma_pi: v, h and s, the fields of the class
+        kProperties,    // and the second derivatives: every property
+    };
+};
 
 // h or s with cp (what a refinement of T by (p, h) or (p, s) takes).
 template <class Equation>
