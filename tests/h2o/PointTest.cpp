@@ -277,25 +277,25 @@ TEST(Point, WetPathOfEnthalpyAndEntropy)
     const QuelmarH2OFluidRegion1 liquid(Ts, P);
     const QuelmarH2OFluidRegion2 vapour(Ts, P);
 
-    const double H = 0.25 * liquid.H + 0.75 * vapour.H;
-    QuelmarH2OPt hp;
-    ASSERT_TRUE(hp.Set_HP(H, P));
-    const double xH = (H - liquid.H) / (vapour.H - liquid.H);
-    EXPECT_EQ(xH, hp.X);
-    EXPECT_EQ(Ts, hp.T);
-    EXPECT_EQ(kRegion4.H_PX(P, xH), hp.H);
-    EXPECT_EQ(kRegion4.S_PX(P, xH), hp.S);
-    EXPECT_NEAR(H, hp.H, 1e-6);
-
-    const double S = 0.6 * liquid.S + 0.4 * vapour.S;
-    QuelmarH2OPt sp;
-    ASSERT_TRUE(sp.Set_SP(S, P));
-    const double xS = (S - liquid.S) / (vapour.S - liquid.S);
-    EXPECT_EQ(xS, sp.X);
-    EXPECT_EQ(Ts, sp.T);
-    EXPECT_EQ(kRegion4.H_PX(P, xS), sp.H);
-    EXPECT_EQ(kRegion4.S_PX(P, xS), sp.S);
-    EXPECT_EQ(sp.H - sp.T0 * sp.S, sp.E);
+    // A quarter liquid by enthalpy, 60 % liquid by entropy: the quality by
+    // the lever rule, the state that of region 4 at that quality.
+    const struct {
+        bool enthalpy;
+        double liquid, vapour;
+    } cases[] = {{true, 0.25, 0.75}, {false, 0.6, 0.4}};
+    for (const auto& c : cases) {
+        const double yl = c.enthalpy ? liquid.H : liquid.S, yv = c.enthalpy ? vapour.H : vapour.S;
+        const double y = c.liquid * yl + c.vapour * yv;
+        QuelmarH2OPt point;
+        ASSERT_TRUE(c.enthalpy ? point.Set_HP(y, P) : point.Set_SP(y, P));
+        const double x = (y - yl) / (yv - yl);
+        EXPECT_EQ(x, point.X) << c.enthalpy;
+        EXPECT_EQ(Ts, point.T);
+        EXPECT_EQ(kRegion4.H_PX(P, x), point.H);
+        EXPECT_EQ(kRegion4.S_PX(P, x), point.S);
+        EXPECT_NEAR(y, c.enthalpy ? point.H : point.S, c.enthalpy ? 1e-6 : 1e-9);
+        EXPECT_EQ(point.H - point.T0 * point.S, point.E);
+    }
 
     // The saturated-liquid enthalpy itself is wet steam with X = 0.
     QuelmarH2OPt saturated;
