@@ -69,7 +69,8 @@ TEST(IF97Property, OneFieldIsThatOfTheWholeState)
         states.push_back({SaturationTemperature(ps).value + between(-0.5, 0.5), ps});
     }
     for (double x : kOdd) states.insert(states.end(), {{x, 1e6}, {500, x}, {x, x}});
-    for (const auto& [T, p] : states) {
+    for (const auto& state : states) {
+        const double T = state.first, p = state.second; // (lambdas capture no structured bindings in C++17)
         ASSERT_TRUE(EveryField([&] { return FromTP(T, p); }, [&](Quantity q) { return PropertyTP(q, T, p); }))
             << "(T, p) = " << T << ", " << p;
         const Result at = FromTP(T, p);
