@@ -89,7 +89,8 @@ TEST(IF97Refinement, StatesByEnthalpyAndEntropyAreThoseOfThePlainPath)
     std::mt19937_64 engine(7);
     std::uniform_real_distribution<double> off(-1, 1);
     int checked = 0;
-    for (const auto& [T, p] : States(700)) {
+    for (const auto& state : States(700)) {
+        const double T = state.first, p = state.second; // (lambdas capture no structured bindings in C++17)
         const Result at = FromTP(T, p);
         if (!at) continue;
         const double h = at.state.h, s = at.state.s;
